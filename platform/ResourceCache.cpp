@@ -1,0 +1,311 @@
+#include "platform/ResourceCache.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+ReadResult ReadFile(const std::string& file, std::string& bytes, std::string& reason) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found)
+    return ReadResult::kMissing;
+  if (ec) {
+    reason = ec.message();
+    return ReadResult::kFailed;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    reason = "not a regular file";
+    return ReadResult::kFailed;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream buffer;
+  if (in)
+    buffer << in.rdbuf();
+  if (!in || in.bad()) {
+    reason = "cannot read the file";
+    return ReadResult::kFailed;
+  }
+  bytes = buffer.str();
+  return ReadResult::kRead;
+}
+
+// Resource paths come from data files, so one must never reach outside the root.
+bool EscapesRoot(const std::string& path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    return true;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = path.find_first_of("/\\", start);
+    const std::size_t stop = end == std::string::npos ? path.size() : end;
+    if (path.compare(start, stop - start, "..") == 0)
+      return true;
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::optional<Sprite> DecodeSprite(const std::string& bytes, std::string& reason) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    reason = "file too large";
+    return std::nullopt;
+  }
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                            &width, &height, &channels, 4),
+      stbi_image_free);
+  if (!pixels) {
+    const char* why = stbi_failure_reason();
+    reason = why ? why : "cannot decode the image";
+    return std::nullopt;
+  }
+  Sprite sprite;
+  sprite.width = width;
+  sprite.height = height;
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  sprite.rgba.assign(pixels.get(), pixels.get() + size);
+  return sprite;
+}
+
+std::uint16_t ReadU16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+constexpr std::uint16_t kWavePcm = 1;
+constexpr std::uint16_t kWaveExtensible = 0xFFFE;
+
+// Plain PCM, 8 or 16 bits, mono or stereo; anything else is refused rather than played as noise.
+std::optional<AudioClip> DecodeWav(const std::string& bytes, std::string& reason) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+    reason = "not a RIFF/WAVE file";
+    return std::nullopt;
+  }
+  bool haveFormat = false;
+  int channels = 0;
+  int bits = 0;
+  std::uint32_t rate = 0;
+  std::size_t pos = 12;
+  while (size - pos >= 8) {
+    const unsigned char* chunk = data + pos;
+    const std::size_t chunkSize = ReadU32(chunk + 4);
+    const unsigned char* body = chunk + 8;
+    if (chunkSize > size - pos - 8) {
+      reason = "truncated chunk";
+      return std::nullopt;
+    }
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (chunkSize < 16) {
+        reason = "fmt chunk too short";
+        return std::nullopt;
+      }
+      std::uint16_t format = ReadU16(body);
+      // The extensible header carries the real format code in its sub-format id.
+      if (format == kWaveExtensible && chunkSize >= 40)
+        format = ReadU16(body + 24);
+      channels = ReadU16(body + 2);
+      rate = ReadU32(body + 4);
+      bits = ReadU16(body + 14);
+      if (format != kWavePcm) {
+        reason = "not PCM (format " + std::to_string(format) + ")";
+        return std::nullopt;
+      }
+      if (channels != 1 && channels != 2) {
+        reason = "unsupported channel count " + std::to_string(channels);
+        return std::nullopt;
+      }
+      if (bits != 8 && bits != 16) {
+        reason = "unsupported sample size " + std::to_string(bits) + " bits";
+        return std::nullopt;
+      }
+      if (rate == 0 || rate > static_cast<std::uint32_t>(INT_MAX)) {
+        reason = "invalid sample rate " + std::to_string(rate);
+        return std::nullopt;
+      }
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!haveFormat) {
+        reason = "data chunk before fmt chunk";
+        return std::nullopt;
+      }
+      const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
+      const std::size_t frameBytes = bytesPerSample * static_cast<std::size_t>(channels);
+      // A partial last frame would shift the channels, so it is dropped.
+      const std::size_t count = chunkSize / frameBytes * static_cast<std::size_t>(channels);
+      AudioClip clip;
+      clip.sampleRate = static_cast<int>(rate);
+      clip.channels = channels;
+      clip.samples.resize(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        clip.samples[i] = bits == 16 ? static_cast<std::int16_t>(ReadU16(body + 2 * i))
+                                     : static_cast<std::int16_t>((body[i] - 128) * 256);
+      }
+      return clip;
+    }
+    // Chunks are padded to an even length.
+    pos += 8 + chunkSize + (chunkSize & 1);
+    if (pos > size)
+      break;
+  }
+  reason = haveFormat ? "no data chunk" : "no fmt chunk";
+  return std::nullopt;
+}
+
+std::optional<json> ParseJson(const std::string& bytes, std::string& reason) {
+  try {
+    return json::parse(bytes);
+  } catch (const json::exception& e) {
+    // The library prefixes its messages with an id in brackets that says nothing to a reader.
+    const std::string what = e.what();
+    const std::size_t bracket = what.find("] ");
+    reason = bracket == std::string::npos ? what : what.substr(bracket + 2);
+    return std::nullopt;
+  }
+}
+
+// One lookup for every kind: the cache first, then the path check, the file and the decoder; the
+// outcome is stored either way so a failure is logged once.
+template <typename T, typename Decode>
+std::shared_ptr<const T> LoadCached(std::map<std::string, std::shared_ptr<const T>>& cache,
+                                    const std::string& key, const std::string& file, const char* kind,
+                                    Decode decode) {
+  const auto found = cache.find(key);
+  if (found != cache.end())
+    return found->second;
+  std::shared_ptr<const T>& slot = cache[key];
+  if (EscapesRoot(key)) {
+    Log::Error(std::string("Refused ") + kind + " path outside the resource root: " + key);
+    return nullptr;
+  }
+  std::string bytes;
+  std::string reason;
+  switch (ReadFile(file, bytes, reason)) {
+    case ReadResult::kMissing:
+      return nullptr;
+    case ReadResult::kFailed:
+      Log::Error(std::string("Cannot read ") + kind + " " + file + ": " + reason);
+      return nullptr;
+    case ReadResult::kRead:
+      break;
+  }
+  std::optional<T> value = decode(bytes, reason);
+  if (!value) {
+    Log::Error(std::string("Cannot load ") + kind + " " + file + ": " + reason);
+    return nullptr;
+  }
+  slot = std::make_shared<const T>(std::move(*value));
+  return slot;
+}
+
+std::string SceneFile(const std::string& name) {
+  return "Scenes/" + name;
+}
+
+}  // namespace
+
+ResourceCache::ResourceCache(std::string root) : mRoot(std::move(root)) {}
+
+std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path) {
+  return LoadCached(mSprites, path, FileFor(path, ".png"), "sprite",
+                    [&](const std::string& bytes, std::string& reason) {
+                      auto sprite = DecodeSprite(bytes, reason);
+                      if (sprite)
+                        sprite->path = path;
+                      return sprite;
+                    });
+}
+
+std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string& path) {
+  return LoadCached(mTemplates, path, FileFor(path, ".json"), "template",
+                    [](const std::string& bytes, std::string& reason) -> std::optional<ObjectData> {
+                      const auto parsed = ParseJson(bytes, reason);
+                      if (!parsed)
+                        return std::nullopt;
+                      return ObjectData::Parse(*parsed, reason);
+                    });
+}
+
+std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path) {
+  return LoadCached(mClips, path, FileFor(path, ".wav"), "clip",
+                    [&](const std::string& bytes, std::string& reason) {
+                      auto clip = DecodeWav(bytes, reason);
+                      if (clip)
+                        clip->path = path;
+                      return clip;
+                    });
+}
+
+std::shared_ptr<const SceneData> ResourceCache::LoadScene(const std::string& name) {
+  return LoadCached(mScenes, name, FileFor(SceneFile(name), ".json"), "scene",
+                    [&](const std::string& bytes, std::string& reason) -> std::optional<SceneData> {
+                      const auto parsed = ParseJson(bytes, reason);
+                      if (!parsed)
+                        return std::nullopt;
+                      auto scene = SceneData::Parse(*parsed, reason);
+                      // A scene that does not name itself is known by its file.
+                      if (scene && scene->name.empty())
+                        scene->name = name;
+                      return scene;
+                    });
+}
+
+void ResourceCache::AddSprite(const std::string& path, Sprite sprite) {
+  if (sprite.path.empty())
+    sprite.path = path;
+  mSprites[path] = std::make_shared<const Sprite>(std::move(sprite));
+}
+
+void ResourceCache::AddTemplate(const std::string& path, ObjectData data) {
+  mTemplates[path] = std::make_shared<const ObjectData>(std::move(data));
+}
+
+void ResourceCache::AddClip(const std::string& path, AudioClip clip) {
+  if (clip.path.empty())
+    clip.path = path;
+  mClips[path] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+void ResourceCache::AddScene(const std::string& name, SceneData data) {
+  mScenes[name] = std::make_shared<const SceneData>(std::move(data));
+}
+
+std::string ResourceCache::FileFor(const std::string& path, const std::string& extension) const {
+  // An empty root is the working directory, so the path stays relative.
+  if (mRoot.empty())
+    return path + extension;
+  if (mRoot.back() == '/')
+    return mRoot + path + extension;
+  return mRoot + "/" + path + extension;
+}
+
+}  // namespace platform
