@@ -1,0 +1,56 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <regex>
+
+namespace app {
+
+std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
+  AppOptions options;
+  CLI::App cli{"fruitlink: link two equal fruit tiles with at most three straight lines."};
+  cli.set_version_flag("--version", "fruitlink 0.1");
+
+  std::string size;
+  bool headless = false;
+  cli.add_option("--size", size, "Screen size the game sees, WIDTHxHEIGHT (default 540x960)");
+  cli.add_flag("--fullscreen", options.fullscreen, "Fill the display");
+  cli.add_flag("--headless", headless, "Run without a window or sound device (needs --script)");
+  cli.add_option("--script", options.script, "Headless: the script of commands to run")->check(CLI::ExistingFile);
+  cli.add_option("--seed", options.seed, "Seed the random source (deterministic deals)");
+  cli.add_option("--data-dir", options.dataDir, "Folder for the saved progress and the log");
+  cli.add_option("--assets", options.assetsDir, "Folder of the baked assets");
+  cli.add_option("--net-time-url", options.netTimeUrl, "HTTPS address whose Date header gives the network time");
+  CLI::App* rule = cli.add_subcommand("rule", "Answer link-rule queries: boards and queries on stdin, answers on stdout");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  if (!size.empty()) {
+    std::smatch match;
+    static const std::regex kSize(R"((\d{1,5})x(\d{1,5}))");
+    if (!std::regex_match(size, match, kSize) || std::stoi(match[1]) < 1 || std::stoi(match[2]) < 1) {
+      std::cerr << "--size: expected WIDTHxHEIGHT, for example 1080x1920\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    options.width = std::stoi(match[1]);
+    options.height = std::stoi(match[2]);
+  }
+  if (rule->parsed()) {
+    options.mode = AppOptions::Mode::kRuleTool;
+  } else if (headless) {
+    if (options.script.empty()) {
+      std::cerr << "--headless needs --script FILE\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    options.mode = AppOptions::Mode::kHeadless;
+  }
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asked for.
+struct AppOptions {
+  enum class Mode { kWindow, kHeadless, kRuleTool };
+  Mode mode = Mode::kWindow;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string script;
+  std::optional<std::uint64_t> seed;
+  // Empty: the per-user save folder.
+  std::string dataDir;
+  // Empty: the "assets" folder next to the executable.
+  std::string assetsDir;
+  std::string netTimeUrl;
+};
+
+// Parses the command line. Returns nothing when the program should end at once (help, or an error that
+// CLI11 has already printed), with the exit status in `exitCode`.
+std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace app

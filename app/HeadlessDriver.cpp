@@ -1,0 +1,124 @@
+#include "app/HeadlessDriver.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/StateDump.h"
+#include "platform/Engine.h"
+#include "platform/render/SdlPresentation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiNode.h"
+
+namespace app {
+
+namespace {
+
+HeadlessDriver::CellLocator& Locator() {
+  static HeadlessDriver::CellLocator locator;
+  return locator;
+}
+
+using platform::InputEvent;
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(platform::Engine& engine, platform::SdlPresentation& presentation)
+    : mEngine(engine), mPresentation(presentation) {}
+
+void HeadlessDriver::SetCellLocator(CellLocator locator) { Locator() = std::move(locator); }
+
+int HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
+  for (const ScriptCommand& command : commands) {
+    if (const auto error = Execute(command)) {
+      std::cerr << "error: line " << command.line << ": " << *error << '\n';
+      return 2;
+    }
+    if (mQuit || mEngine.QuitRequested()) break;
+  }
+  return 0;
+}
+
+void HeadlessDriver::Frames(int count) {
+  for (int i = 0; i < count && !mEngine.QuitRequested(); ++i) mEngine.Step(kStep);
+}
+
+platform::Vec2 HeadlessDriver::FromScreenshotPixels(float x, float y) const {
+  return {x, static_cast<float>(mEngine.ScreenHeight()) - y};
+}
+
+void HeadlessDriver::Pointer(InputEvent::Kind kind, const platform::Vec2& screen) {
+  InputEvent event;
+  event.kind = kind;
+  event.id = 0;
+  event.position = screen;
+  mPresentation.InjectEvent(event);
+  Frames(1);
+}
+
+void HeadlessDriver::Tap(const platform::Vec2& screen) {
+  Pointer(InputEvent::Kind::kMouseDown, screen);
+  Pointer(InputEvent::Kind::kMouseUp, screen);
+}
+
+std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command) {
+  using Kind = ScriptCommand::Kind;
+  switch (command.kind) {
+    case Kind::kWait:
+      Frames(static_cast<int>(std::lround(command.seconds / kStep)));
+      return std::nullopt;
+    case Kind::kFrames:
+      Frames(command.frames);
+      return std::nullopt;
+    case Kind::kTap:
+      Tap(FromScreenshotPixels(command.x, command.y));
+      return std::nullopt;
+    case Kind::kDown:
+      Pointer(InputEvent::Kind::kMouseDown, FromScreenshotPixels(command.x, command.y));
+      return std::nullopt;
+    case Kind::kMove:
+      Pointer(InputEvent::Kind::kMouseMove, FromScreenshotPixels(command.x, command.y));
+      return std::nullopt;
+    case Kind::kUp:
+      Pointer(InputEvent::Kind::kMouseUp, FromScreenshotPixels(command.x, command.y));
+      return std::nullopt;
+    case Kind::kClick: {
+      platform::SceneObject* target = mEngine.GetScene().FindByPath(command.text);
+      if (target == nullptr) return "no object '" + command.text + "'";
+      for (const platform::UiNode& node : platform::UiNode::Collect(mEngine.GetScene())) {
+        if (node.object != target) continue;
+        Tap(platform::Canvas::CanvasToScreen(node.position));
+        return std::nullopt;
+      }
+      return "object '" + command.text + "' is not shown on a canvas";
+    }
+    case Kind::kTapCell: {
+      const int column = static_cast<int>(command.x);
+      const int row = static_cast<int>(command.y);
+      if (column != command.x || row != command.y) return "tapcell needs whole cell numbers";
+      const std::optional<platform::Vec2> screen = Locator() ? Locator()(column, row) : std::nullopt;
+      if (!screen) return "no board cell " + std::to_string(column) + " " + std::to_string(row);
+      Tap(*screen);
+      return std::nullopt;
+    }
+    case Kind::kKey: {
+      if (command.text != "escape" && command.text != "back") return "unknown key '" + command.text + "'";
+      InputEvent event;
+      event.kind = InputEvent::Kind::kEscape;
+      mPresentation.InjectEvent(event);
+      Frames(1);
+      return std::nullopt;
+    }
+    case Kind::kScreenshot:
+      if (!mPresentation.SaveScreenshot(command.text)) return "cannot save the screenshot " + command.text;
+      return std::nullopt;
+    case Kind::kDump:
+      if (!StateDump::Write(mEngine, command.text)) return "cannot write the dump " + command.text;
+      return std::nullopt;
+    case Kind::kQuit:
+      mQuit = true;
+      return std::nullopt;
+  }
+  return "unknown command";
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/input/Touch.h"
+
+namespace platform {
+
+class InputState;
+
+// This frame's input for game code. Positions are screen pixels with the origin at the lower-left
+// corner. Without an input source (unit tests without a presentation) there are no touches and no
+// buttons.
+class Input {
+ public:
+  static std::vector<Touch> Touches();
+  static int TouchCount();
+  // Mouse button 0 is the left one; 1 right, 2 middle.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 MousePosition();
+  // The back key or Escape went down this frame.
+  static bool EscapePressed();
+
+  // The state the facade reads, or nullptr; not owned, must outlive its use.
+  static void SetSource(const InputState* state);
+  static const InputState* Source();
+};
+
+}  // namespace platform

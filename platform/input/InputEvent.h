@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace platform {
+
+// One input event in the engine's terms, independent of the backend that produced it.
+struct InputEvent {
+  enum class Kind {
+    kFingerDown,
+    kFingerMove,
+    kFingerUp,
+    kFingerCancel,
+    kMouseDown,
+    kMouseUp,
+    kMouseMove,
+    // The back key or Escape.
+    kEscape,
+    // The screenshot key.
+    kScreenshot,
+    // The window was closed.
+    kQuit,
+  };
+  Kind kind = Kind::kMouseMove;
+  // The finger for finger events, the button (0 left, 1 right, 2 middle) for mouse buttons.
+  int id = 0;
+  // Screen pixels, origin at the lower-left corner.
+  Vec2 position;
+  // A finger the backend made up from the mouse: it counts as a touch but not as a UI pointer, which
+  // the mouse itself already is.
+  bool fromMouse = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/Touch.h"
+#include "platform/ui/PointerAction.h"
+
+namespace platform {
+
+// The input of one frame: the touches with their phases, the mouse buttons (held, went down, went up),
+// the mouse position, the escape flag, and the pointer changes for the UI in the order they happened.
+// Feed it the frame's events after NewFrame; "this frame" flags last until the next NewFrame.
+class InputState {
+ public:
+  static constexpr int kMouseButtons = 3;
+  // The pointer id the mouse uses for the UI; fingers use their own ids.
+  static constexpr int kMousePointerId = -1;
+
+  // Starts a frame: ended and cancelled touches go, the others become stationary, per-frame flags clear.
+  void NewFrame();
+  void Feed(const InputEvent& event);
+
+  const std::vector<Touch>& Touches() const { return mTouches; }
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 MousePosition() const { return mMousePosition; }
+  bool EscapePressed() const { return mEscape; }
+  const std::vector<PointerAction>& PointerActions() const { return mPointerActions; }
+
+ private:
+  Touch* FindTouch(int fingerId);
+  void AddPointer(PointerAction::Kind kind, int id, const Vec2& position, bool isMouse);
+
+  std::vector<Touch> mTouches;
+  std::array<bool, kMouseButtons> mHeld{};
+  std::array<bool, kMouseButtons> mDown{};
+  std::array<bool, kMouseButtons> mUp{};
+  Vec2 mMousePosition;
+  bool mEscape = false;
+  std::vector<PointerAction> mPointerActions;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/input/SdlEvents.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+int MouseButtonIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+InputEvent Finger(InputEvent::Kind kind, const SDL_TouchFingerEvent& f, int width, int height) {
+  InputEvent e;
+  e.kind = kind;
+  e.id = static_cast<int>(f.fingerId);
+  // SDL reports fingers normalised to the (logical) screen with y down.
+  e.position = {f.x * static_cast<float>(width), (1.0f - f.y) * static_cast<float>(height)};
+  e.fromMouse = f.touchId == SDL_MOUSE_TOUCHID;
+  return e;
+}
+
+Vec2 MousePoint(int x, int y, int height) {
+  return {static_cast<float>(x), static_cast<float>(height - y)};
+}
+
+}  // namespace
+
+std::optional<InputEvent> SdlEvents::Translate(const SDL_Event& event, int screenWidth, int screenHeight) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return InputEvent{InputEvent::Kind::kQuit, 0, {}, false};
+    case SDL_KEYDOWN:
+      if (event.key.repeat != 0)
+        return std::nullopt;
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        return InputEvent{InputEvent::Kind::kEscape, 0, {}, false};
+      }
+      if (event.key.keysym.sym == SDLK_F12)
+        return InputEvent{InputEvent::Kind::kScreenshot, 0, {}, false};
+      return std::nullopt;
+    case SDL_FINGERDOWN:
+      return Finger(InputEvent::Kind::kFingerDown, event.tfinger, screenWidth, screenHeight);
+    case SDL_FINGERMOTION:
+      return Finger(InputEvent::Kind::kFingerMove, event.tfinger, screenWidth, screenHeight);
+    case SDL_FINGERUP:
+      return Finger(InputEvent::Kind::kFingerUp, event.tfinger, screenWidth, screenHeight);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID)
+        return std::nullopt;
+      const int button = MouseButtonIndex(event.button.button);
+      if (button < 0)
+        return std::nullopt;
+      const auto kind =
+          event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kMouseDown : InputEvent::Kind::kMouseUp;
+      return InputEvent{kind, button, MousePoint(event.button.x, event.button.y, screenHeight), false};
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID)
+        return std::nullopt;
+      return InputEvent{InputEvent::Kind::kMouseMove, 0,
+                        MousePoint(event.motion.x, event.motion.y, screenHeight), false};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace platform

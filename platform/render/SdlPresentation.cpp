@@ -1,0 +1,182 @@
+#include "platform/render/SdlPresentation.h"
+
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include <SDL.h>
+
+#include "platform/Guard.h"
+#include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlEvents.h"
+#include "platform/render/Font.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SdlVideo.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+SdlPresentation::SdlPresentation(Engine& engine, PresentationOptions options)
+    : mEngine(engine), mOptions(std::move(options)) {
+  mFontPath = mOptions.fontPath.empty() ? Font::Locate(mEngine.Options().assetsDir) : mOptions.fontPath;
+  mWidth = mEngine.ScreenWidth();
+  mHeight = mEngine.ScreenHeight();
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, mOptions.mouseTouches ? "1" : "0");
+  if (!mOptions.headless) {
+    mVideo = std::make_unique<SdlVideo>(false);
+    if (mVideo->Ok()) {
+      mWindow = std::make_unique<Window>(WindowOptions{mOptions.title, mWidth, mHeight, mOptions.fullscreen});
+      if (!mWindow->Ok())
+        mWindow.reset();
+    }
+    if (!mWindow) {
+      Log::Error("No window could be opened; drawing offscreen instead.");
+      if (!mVideo->Ok())
+        mVideo.reset();
+    }
+  }
+  if (!mVideo)
+    mVideo = std::make_unique<SdlVideo>(true);
+  if (mWindow) {
+    mRenderer = std::make_unique<Renderer>(mWindow->Sdl(), mFontPath);
+  } else {
+    FitTarget();
+  }
+  mPreviousInput = Input::Source();
+  Input::SetSource(&mInput);
+}
+
+SdlPresentation::~SdlPresentation() {
+  if (Input::Source() == &mInput)
+    Input::SetSource(mPreviousInput);
+  mRenderer.reset();
+  mOffscreen.reset();
+  mWindow.reset();
+}
+
+void SdlPresentation::PollInput() {
+  mInput.NewFrame();
+  if (mVideo && mVideo->Ok()) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (const auto translated =
+              SdlEvents::Translate(event, mEngine.ScreenWidth(), mEngine.ScreenHeight())) {
+        Apply(*translated);
+      }
+    }
+  }
+  const std::vector<InputEvent> injected = std::exchange(mInjected, {});
+  for (const InputEvent& event : injected)
+    Apply(event);
+}
+
+void SdlPresentation::DispatchUiEvents() {
+  for (const PointerAction& action : mInput.PointerActions())
+    mUi.Push(action);
+  mUi.Dispatch(mEngine.GetScene(), mEngine.ScreenWidth(), mEngine.ScreenHeight());
+}
+
+void SdlPresentation::Draw() {
+  if (!mWindow && !mOptions.drawEachFrame && !mScreenshotPending)
+    return;
+  Render();
+  if (mScreenshotPending) {
+    mScreenshotPending = false;
+    const std::string path = NextScreenshotPath();
+    const PixelImage image =
+        mWindow ? mWindow->ReadPixels() : (mOffscreen ? mOffscreen->ReadPixels() : PixelImage{});
+    if (image.SavePng(path))
+      Log::Info("Saved a screenshot to " + path + ".");
+  }
+  if (mWindow)
+    mWindow->Present();
+}
+
+bool SdlPresentation::SaveScreenshot(const std::string& path) {
+  const PixelImage image = Capture();
+  if (image.Empty()) {
+    Log::Error("No picture for the screenshot '" + path + "'.");
+    return false;
+  }
+  if (!image.SavePng(path))
+    return false;
+  Log::Info("Saved a screenshot to " + path + ".");
+  return true;
+}
+
+PixelImage SdlPresentation::Capture() {
+  if (mWindow) {
+    // What was presented is gone from the back buffer; draw the same scene again without presenting.
+    Render();
+    return mWindow->ReadPixels();
+  }
+  if (!mDrawn || mWidth != mEngine.ScreenWidth() || mHeight != mEngine.ScreenHeight())
+    Render();
+  return mOffscreen ? mOffscreen->ReadPixels() : PixelImage{};
+}
+
+void SdlPresentation::InjectEvent(const InputEvent& event) {
+  mInjected.push_back(event);
+}
+
+void SdlPresentation::Apply(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::kQuit)
+    mEngine.RequestQuit();
+  if (event.kind == InputEvent::Kind::kScreenshot)
+    mScreenshotPending = true;
+  mInput.Feed(event);
+}
+
+void SdlPresentation::FitTarget() {
+  const int width = mEngine.ScreenWidth();
+  const int height = mEngine.ScreenHeight();
+  if (mWindow) {
+    if (width != mWidth || height != mHeight)
+      mWindow->SetScreenSize(width, height);
+    mWidth = width;
+    mHeight = height;
+    return;
+  }
+  if (mOffscreen && mOffscreen->Width() == width && mOffscreen->Height() == height)
+    return;
+  mRenderer.reset();
+  mOffscreen = std::make_unique<OffscreenTarget>(width, height);
+  mWidth = width;
+  mHeight = height;
+  mDrawn = false;
+  if (mOffscreen->Ok()) {
+    mRenderer = std::make_unique<Renderer>(mOffscreen->Sdl(), mFontPath);
+  } else {
+    Log::Error("Nothing can be drawn; frames run without pictures.");
+  }
+}
+
+void SdlPresentation::Render() {
+  FitTarget();
+  if (!mRenderer)
+    return;
+  RunGuarded([&] { mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight); },
+             [] { return "Drawing the frame"; });
+  mDrawn = true;
+}
+
+std::string SdlPresentation::NextScreenshotPath() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::filesystem::path dir = mOptions.screenshotDir.empty()
+                                        ? std::filesystem::path(".")
+                                        : std::filesystem::path(mOptions.screenshotDir);
+  std::filesystem::path path = dir / ("screenshot-" + std::string(stamp) + ".png");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec); ++n) {
+    path = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  }
+  return path.string();
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+Window::Window(const WindowOptions& options)
+    : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mWidth,
+                             mHeight, flags);
+  if (mWindow == nullptr) {
+    Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+  if (mRenderer == nullptr) {
+    Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    mSoftware = true;
+  }
+  if (mRenderer == nullptr) {
+    Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    return;
+  }
+  SDL_RenderSetLogicalSize(mRenderer, mWidth, mHeight);
+}
+
+Window::~Window() {
+  if (mRenderer != nullptr)
+    SDL_DestroyRenderer(mRenderer);
+  if (mWindow != nullptr)
+    SDL_DestroyWindow(mWindow);
+}
+
+void Window::SetScreenSize(int width, int height) {
+  mWidth = std::max(width, 1);
+  mHeight = std::max(height, 1);
+  if (mRenderer != nullptr)
+    SDL_RenderSetLogicalSize(mRenderer, mWidth, mHeight);
+}
+
+void Window::Present() {
+  if (mRenderer != nullptr)
+    SDL_RenderPresent(mRenderer);
+}
+
+PixelImage Window::ReadPixels() const {
+  PixelImage image;
+  if (mRenderer == nullptr)
+    return image;
+  // The letterboxed area in window pixels, found while the logical size is set.
+  SDL_Rect view;
+  SDL_RenderGetViewport(mRenderer, &view);
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(mRenderer, &scaleX, &scaleY);
+  int outputW = 0;
+  int outputH = 0;
+  SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
+  SDL_Rect area{
+      static_cast<int>(std::lround(view.x * scaleX)), static_cast<int>(std::lround(view.y * scaleY)),
+      static_cast<int>(std::lround(view.w * scaleX)), static_cast<int>(std::lround(view.h * scaleY))};
+  const SDL_Rect output{0, 0, outputW, outputH};
+  SDL_Rect clipped;
+  if (SDL_IntersectRect(&area, &output, &clipped) == SDL_FALSE)
+    return image;
+  // Reading in window pixels needs the plain viewport; the picture drawn so far is not touched.
+  SDL_RenderSetLogicalSize(mRenderer, 0, 0);
+  SDL_RenderSetViewport(mRenderer, nullptr);
+  SDL_RenderSetScale(mRenderer, 1, 1);
+  image.width = clipped.w;
+  image.height = clipped.h;
+  image.rgba.resize(static_cast<std::size_t>(clipped.w) * clipped.h * 4);
+  const int status =
+      SDL_RenderReadPixels(mRenderer, &clipped, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), clipped.w * 4);
+  SDL_RenderSetLogicalSize(mRenderer, mWidth, mHeight);
+  if (status != 0) {
+    Log::Error(std::string("The window's picture could not be read: ") + SDL_GetError());
+    return PixelImage{};
+  }
+  return image;
+}
+
+}  // namespace platform

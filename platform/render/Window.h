@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render/PixelImage.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowOptions {
+  std::string title = "fruitlink";
+  // The game's screen in pixels; the window opens at this size and letterboxes it when resized.
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+};
+
+// A resizable window with an SDL renderer, accelerated where possible and SDL's software renderer
+// otherwise. The game always sees the configured screen size. A failure is logged and leaves Ok() false.
+class Window {
+ public:
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool Ok() const { return mRenderer != nullptr; }
+  SDL_Renderer* Sdl() const { return mRenderer; }
+  bool IsSoftware() const { return mSoftware; }
+  // Changes the game's screen size that the window letterboxes.
+  void SetScreenSize(int width, int height);
+  void Present();
+  // The game's area of the frame being drawn (before Present), at its size in window pixels.
+  PixelImage ReadPixels() const;
+
+ private:
+  SDL_Window* mWindow = nullptr;
+  SDL_Renderer* mRenderer = nullptr;
+  bool mSoftware = false;
+  int mWidth = 0;
+  int mHeight = 0;
+};
+
+}  // namespace platform
