@@ -2,9 +2,24 @@
 
 #include <CLI/CLI.hpp>
 
-#include <regex>
+#include <charconv>
 
 namespace app {
+
+namespace {
+
+// "1080x1920" into its two positive numbers.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, end, height);
+  return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end && width > 0 &&
+         height > 0 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
 
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
   AppOptions options;
@@ -29,16 +44,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     exitCode = cli.exit(e);
     return std::nullopt;
   }
-  if (!size.empty()) {
-    std::smatch match;
-    static const std::regex kSize(R"((\d{1,5})x(\d{1,5}))");
-    if (!std::regex_match(size, match, kSize) || std::stoi(match[1]) < 1 || std::stoi(match[2]) < 1) {
-      std::cerr << "--size: expected WIDTHxHEIGHT, for example 1080x1920\n";
-      exitCode = 2;
-      return std::nullopt;
-    }
-    options.width = std::stoi(match[1]);
-    options.height = std::stoi(match[2]);
+  if (!size.empty() && !ParseSize(size, options.width, options.height)) {
+    std::cerr << "--size: expected WIDTHxHEIGHT, for example 1080x1920\n";
+    exitCode = 2;
+    return std::nullopt;
   }
   if (rule->parsed()) {
     options.mode = AppOptions::Mode::kRuleTool;
