@@ -11,12 +11,13 @@ namespace {
 // "1080x1920" into its two positive numbers.
 bool ParseSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find('x');
-  if (x == std::string::npos) return false;
+  if (x == std::string::npos)
+    return false;
   const char* end = text.data() + text.size();
   const auto w = std::from_chars(text.data(), text.data() + x, width);
   const auto h = std::from_chars(text.data() + x + 1, end, height);
-  return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end && width > 0 &&
-         height > 0 && width <= 16384 && height <= 16384;
+  return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end &&
+         width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
 }  // namespace
@@ -31,12 +32,15 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--size", size, "Screen size the game sees, WIDTHxHEIGHT (default 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the display");
   cli.add_flag("--headless", headless, "Run without a window or sound device (needs --script)");
-  cli.add_option("--script", options.script, "Headless: the script of commands to run")->check(CLI::ExistingFile);
+  cli.add_option("--script", options.script, "Headless: the script of commands to run")
+      ->check(CLI::ExistingFile);
   cli.add_option("--seed", options.seed, "Seed the random source (deterministic deals)");
   cli.add_option("--data-dir", options.dataDir, "Folder for the saved progress and the log");
   cli.add_option("--assets", options.assetsDir, "Folder of the baked assets");
-  cli.add_option("--net-time-url", options.netTimeUrl, "HTTPS address whose Date header gives the network time");
-  CLI::App* rule = cli.add_subcommand("rule", "Answer link-rule queries: boards and queries on stdin, answers on stdout");
+  cli.add_option("--net-time-url", options.netTimeUrl,
+                 "HTTPS address whose Date header gives the network time");
+  CLI::App* rule =
+      cli.add_subcommand("rule", "Answer link-rule queries: boards and queries on stdin, answers on stdout");
 
   try {
     cli.parse(argc, argv);

@@ -25,7 +25,9 @@ using platform::InputEvent;
 HeadlessDriver::HeadlessDriver(platform::Engine& engine, platform::SdlPresentation& presentation)
     : mEngine(engine), mPresentation(presentation) {}
 
-void HeadlessDriver::SetCellLocator(CellLocator locator) { Locator() = std::move(locator); }
+void HeadlessDriver::SetCellLocator(CellLocator locator) {
+  Locator() = std::move(locator);
+}
 
 int HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
@@ -33,13 +35,15 @@ int HeadlessDriver::Run(const std::vector<ScriptCommand>& commands) {
       std::cerr << "error: line " << command.line << ": " << *error << '\n';
       return 2;
     }
-    if (mQuit || mEngine.QuitRequested()) break;
+    if (mQuit || mEngine.QuitRequested())
+      break;
   }
   return 0;
 }
 
 void HeadlessDriver::Frames(int count) {
-  for (int i = 0; i < count && !mEngine.QuitRequested(); ++i) mEngine.Step(kStep);
+  for (int i = 0; i < count && !mEngine.QuitRequested(); ++i)
+    mEngine.Step(kStep);
 }
 
 platform::Vec2 HeadlessDriver::FromScreenshotPixels(float x, float y) const {
@@ -83,9 +87,11 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       return std::nullopt;
     case Kind::kClick: {
       platform::SceneObject* target = mEngine.GetScene().FindByPath(command.text);
-      if (target == nullptr) return "no object '" + command.text + "'";
+      if (target == nullptr)
+        return "no object '" + command.text + "'";
       for (const platform::UiNode& node : platform::UiNode::Collect(mEngine.GetScene())) {
-        if (node.object != target) continue;
+        if (node.object != target)
+          continue;
         Tap(platform::Canvas::CanvasToScreen(node.position));
         return std::nullopt;
       }
@@ -94,14 +100,17 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
     case Kind::kTapCell: {
       const int column = static_cast<int>(command.x);
       const int row = static_cast<int>(command.y);
-      if (column != command.x || row != command.y) return "tapcell needs whole cell numbers";
+      if (column != command.x || row != command.y)
+        return "tapcell needs whole cell numbers";
       const std::optional<platform::Vec2> screen = Locator() ? Locator()(column, row) : std::nullopt;
-      if (!screen) return "no board cell " + std::to_string(column) + " " + std::to_string(row);
+      if (!screen)
+        return "no board cell " + std::to_string(column) + " " + std::to_string(row);
       Tap(*screen);
       return std::nullopt;
     }
     case Kind::kKey: {
-      if (command.text != "escape" && command.text != "back") return "unknown key '" + command.text + "'";
+      if (command.text != "escape" && command.text != "back")
+        return "unknown key '" + command.text + "'";
       InputEvent event;
       event.kind = InputEvent::Kind::kEscape;
       mPresentation.InjectEvent(event);
@@ -109,10 +118,12 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       return std::nullopt;
     }
     case Kind::kScreenshot:
-      if (!mPresentation.SaveScreenshot(command.text)) return "cannot save the screenshot " + command.text;
+      if (!mPresentation.SaveScreenshot(command.text))
+        return "cannot save the screenshot " + command.text;
       return std::nullopt;
     case Kind::kDump:
-      if (!StateDump::Write(mEngine, command.text)) return "cannot write the dump " + command.text;
+      if (!StateDump::Write(mEngine, command.text))
+        return "cannot write the dump " + command.text;
       return std::nullopt;
     case Kind::kQuit:
       mQuit = true;

@@ -10,7 +10,8 @@ namespace {
 
 bool ReadNumber(std::istringstream& words, double& value) {
   std::string word;
-  if (!(words >> word)) return false;
+  if (!(words >> word))
+    return false;
   const char* end = word.data() + word.size();
   const auto result = std::from_chars(word.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
@@ -26,9 +27,12 @@ bool AtEnd(std::istringstream& words) {
 std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::string& error) {
   using Kind = ScriptCommand::Kind;
   static const std::map<std::string, Kind> kKinds = {
-      {"wait", Kind::kWait},   {"frames", Kind::kFrames},   {"tap", Kind::kTap},   {"down", Kind::kDown},
-      {"move", Kind::kMove},   {"up", Kind::kUp},           {"click", Kind::kClick}, {"tapcell", Kind::kTapCell},
-      {"key", Kind::kKey},     {"screenshot", Kind::kScreenshot}, {"dump", Kind::kDump}, {"quit", Kind::kQuit}};
+      {"wait", Kind::kWait},   {"frames", Kind::kFrames},
+      {"tap", Kind::kTap},     {"down", Kind::kDown},
+      {"move", Kind::kMove},   {"up", Kind::kUp},
+      {"click", Kind::kClick}, {"tapcell", Kind::kTapCell},
+      {"key", Kind::kKey},     {"screenshot", Kind::kScreenshot},
+      {"dump", Kind::kDump},   {"quit", Kind::kQuit}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -37,24 +41,28 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
     ++lineNumber;
     std::istringstream words(text);
     std::string name;
-    if (!(words >> name) || name[0] == '#') continue;
+    if (!(words >> name) || name[0] == '#')
+      continue;
     auto fail = [&](const std::string& what) {
       error = "line " + std::to_string(lineNumber) + ": " + what;
       return std::nullopt;
     };
     const auto kind = kKinds.find(name);
-    if (kind == kKinds.end()) return fail("unknown command '" + name + "'");
+    if (kind == kKinds.end())
+      return fail("unknown command '" + name + "'");
     ScriptCommand command;
     command.kind = kind->second;
     command.line = lineNumber;
     switch (command.kind) {
       case Kind::kWait: {
-        if (!ReadNumber(words, command.seconds) || command.seconds < 0) return fail("wait needs SECONDS >= 0");
+        if (!ReadNumber(words, command.seconds) || command.seconds < 0)
+          return fail("wait needs SECONDS >= 0");
         break;
       }
       case Kind::kFrames: {
         double n = 0;
-        if (!ReadNumber(words, n) || n < 0 || n != static_cast<int>(n)) return fail("frames needs a count N >= 0");
+        if (!ReadNumber(words, n) || n < 0 || n != static_cast<int>(n))
+          return fail("frames needs a count N >= 0");
         command.frames = static_cast<int>(n);
         break;
       }
@@ -65,7 +73,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       case Kind::kTapCell: {
         double x = 0;
         double y = 0;
-        if (!ReadNumber(words, x) || !ReadNumber(words, y)) return fail(name + " needs two numbers");
+        if (!ReadNumber(words, x) || !ReadNumber(words, y))
+          return fail(name + " needs two numbers");
         command.x = static_cast<float>(x);
         command.y = static_cast<float>(y);
         break;
@@ -74,13 +83,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       case Kind::kKey:
       case Kind::kScreenshot:
       case Kind::kDump: {
-        if (!(words >> command.text)) return fail(name + " needs an argument");
+        if (!(words >> command.text))
+          return fail(name + " needs an argument");
         break;
       }
       case Kind::kQuit:
         break;
     }
-    if (!AtEnd(words)) return fail("unexpected text after '" + name + "'");
+    if (!AtEnd(words))
+      return fail("unexpected text after '" + name + "'");
     commands.push_back(std::move(command));
   }
   return commands;

@@ -9,7 +9,20 @@ namespace app {
 
 // One line of a headless script.
 struct ScriptCommand {
-  enum class Kind { kWait, kFrames, kTap, kDown, kMove, kUp, kClick, kTapCell, kKey, kScreenshot, kDump, kQuit };
+  enum class Kind {
+    kWait,
+    kFrames,
+    kTap,
+    kDown,
+    kMove,
+    kUp,
+    kClick,
+    kTapCell,
+    kKey,
+    kScreenshot,
+    kDump,
+    kQuit
+  };
   Kind kind = Kind::kWait;
   int line = 0;
   double seconds = 0;

@@ -33,6 +33,7 @@ void Button::AddClickListener(std::function<void()> listener) {
 void Button::Click() {
   if (!mInteractable || IsDestroyed())
     return;
+  ++mClickCount;
   // A listener may add listeners or destroy the button; run the ones present at the click.
   const std::vector<std::function<void()>> listeners = mClickListeners;
   // Named up front: a listener may destroy the object before a later one fails.

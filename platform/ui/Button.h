@@ -23,9 +23,13 @@ class Button : public Component, public PointerHandler {
   // Delivers a click as if the player had pressed and released the button.
   void Click();
 
+  // Clicks delivered so far; the state dump shows it.
+  int ClickCount() const { return mClickCount; }
+
   bool mInteractable = true;
 
  private:
+  int mClickCount = 0;
   std::vector<std::function<void()>> mClickListeners;
   bool mPressed = false;
 };

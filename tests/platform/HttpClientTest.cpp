@@ -1,89 +1,21 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/HttpClient.h"
+#include "tests/support/LocalHttpsServer.h"
 
 using namespace platform;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 using Clock = std::chrono::steady_clock;
-
-// Serves fixed responses over TLS on 127.0.0.1 and prints "READY <port>" once it listens. Headers are
-// written by hand so that their spelling and order are exactly what the tests expect.
-constexpr const char* kServerScript = R"PY(
-import http.server, ssl, sys, time
-
-ROUTES = {
-    "/headers": (200, [("X-First", "1"), ("date", "Tue, 22 Dec 2026 23:55:00 GMT"), ("X-Second", "2")]),
-    "/nodate": (200, [("X-Only", "yes")]),
-    "/baddate": (200, [("Date", "not a date")]),
-    "/slow": (200, []),
-}
-BODY = b"hello"
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def do_GET(self):
-        status, headers = ROUTES.get(self.path, (404, []))
-        if self.path == "/slow":
-            time.sleep(5)
-        self.send_response_only(status)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(BODY)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(BODY)
-
-    def log_message(self, *args):
-        pass
-
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[1], sys.argv[2])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print("READY", server.server_address[1], flush=True)
-server.serve_forever()
-)PY";
-
-bool HasTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A port on 127.0.0.1 that nothing listens on: bound by the kernel's choice, then released.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
+using testsupport::LocalHttpsServer;
 
 long MillisecondsSince(Clock::time_point start) {
   return static_cast<long>(
@@ -93,96 +25,26 @@ long MillisecondsSince(Clock::time_point start) {
 class HttpClient : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!HasTool("python3") || !HasTool("openssl")) {
-      sSkipReason = "python3 and openssl are needed to run a local HTTPS server";
-      return;
-    }
-    char pattern[] = "/tmp/fruitlink-http-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      sSetupError = "no temporary directory";
-      return;
-    }
-    sDir = pattern;
-    sCert = (sDir / "cert.pem").string();
-    const std::string key = (sDir / "key.pem").string();
-    const std::string request =
-        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 "
-        "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -days 1 -keyout '" +
-        key + "' -out '" + sCert + "' >/dev/null 2>&1";
-    if (std::system(request.c_str()) != 0) {
-      sSetupError = "openssl could not make a certificate";
-      return;
-    }
-    const std::string script = (sDir / "server.py").string();
-    std::ofstream(script) << kServerScript;
-    StartServer(script, key);
+    sServer = std::make_unique<LocalHttpsServer>(std::vector<testsupport::HttpsRoute>{
+        {"/headers", 200, {{"X-First", "1"}, {"date", "Tue, 22 Dec 2026 23:55:00 GMT"}, {"X-Second", "2"}}},
+        {"/nodate", 200, {{"X-Only", "yes"}}},
+        {"/baddate", 200, {{"Date", "not a date"}}},
+        {"/slow", 200, {}, 5},
+    });
   }
 
-  static void StartServer(const std::string& script, const std::string& key) {
-    int out[2];
-    if (pipe(out) != 0) {
-      sSetupError = "no pipe";
-      return;
-    }
-    sServer = fork();
-    if (sServer == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      execlp("python3", "python3", script.c_str(), sCert.c_str(), key.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    // Waits for the readiness line rather than guessing how long the interpreter takes to start.
-    std::string line;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0)
-        continue;
-      char buffer[64];
-      const ssize_t n = read(out[0], buffer, sizeof buffer);
-      if (n <= 0)
-        break;
-      line.append(buffer, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    if (line.rfind("READY ", 0) != 0) {
-      sSetupError = "the test server did not start: '" + line + "'";
-      return;
-    }
-    sPort = std::stoi(line.substr(6));
-  }
-
-  static void TearDownTestSuite() {
-    if (sServer > 0) {
-      kill(sServer, SIGKILL);
-      waitpid(sServer, nullptr, 0);
-      sServer = -1;
-    }
-    if (!sDir.empty()) {
-      std::error_code ignored;
-      fs::remove_all(sDir, ignored);
-    }
-  }
+  static void TearDownTestSuite() { sServer.reset(); }
 
   void SetUp() override {
-    if (!sSkipReason.empty())
-      GTEST_SKIP() << sSkipReason;
-    ASSERT_TRUE(sSetupError.empty()) << sSetupError;
+    if (!sServer->SkipReason().empty())
+      GTEST_SKIP() << sServer->SkipReason();
+    ASSERT_TRUE(sServer->Error().empty()) << sServer->Error();
   }
 
-  static std::string Url(const std::string& path) {
-    return "https://127.0.0.1:" + std::to_string(sPort) + path;
-  }
-  static HttpOptions Trusted() { return HttpOptions{sCert}; }
+  static std::string Url(const std::string& path) { return sServer->Url(path); }
+  static HttpOptions Trusted() { return HttpOptions{sServer->CertFile()}; }
 
-  static inline std::string sSkipReason;
-  static inline std::string sSetupError;
-  static inline fs::path sDir;
-  static inline std::string sCert;
-  static inline pid_t sServer = -1;
-  static inline int sPort = 0;
+  static inline std::unique_ptr<LocalHttpsServer> sServer;
 };
 
 struct ServedCase {
@@ -221,7 +83,7 @@ TEST_F(HttpClient, ErrorStatusIsAFailureThatKeepsTheResponse) {
 }
 
 TEST_F(HttpClient, RefusedConnectionFailsWithoutWaitingForTheTimeOut) {
-  const int port = ClosedPort();
+  const int port = LocalHttpsServer::ClosedPort();
   ASSERT_NE(port, 0);
   const auto start = Clock::now();
   const HttpResponse response = HttpGet("https://127.0.0.1:" + std::to_string(port) + "/", 10000, Trusted());

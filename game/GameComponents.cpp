@@ -1,0 +1,34 @@
+#include "game/GameComponents.h"
+
+#include "game/board/LLK.h"
+#include "game/board/LLKManager.h"
+#include "game/props/LLKUIProp.h"
+#include "game/resources/GameRes.h"
+#include "game/scene/GameLayer.h"
+#include "platform/ComponentRegistry.h"
+#include "toolkit/Bezier.h"
+#include "toolkit/NetTime.h"
+#include "toolkit/QZActionUI.h"
+#include "toolkit/QZAnimate.h"
+#include "toolkit/QZButton.h"
+#include "toolkit/QZFlicker.h"
+#include "toolkit/QZFrameRate.h"
+#include "toolkit/QZPullCurtain.h"
+#include "toolkit/TestLabel.h"
+
+void RegisterGameComponents() {
+  platform::ComponentRegistry::Register<GameLayer>("GameLayer");
+  platform::ComponentRegistry::Register<GameRes>("GameRes");
+  platform::ComponentRegistry::Register<LLKManager>("LLKManager");
+  platform::ComponentRegistry::Register<LLK>("LLK");
+  platform::ComponentRegistry::Register<LLKUIProp>("LLKUIProp");
+  platform::ComponentRegistry::Register<QZAnimate>("QZAnimate");
+  platform::ComponentRegistry::Register<QZActionUI>("QZActionUI");
+  platform::ComponentRegistry::Register<QZButton>("QZButton");
+  platform::ComponentRegistry::Register<QZPullCurtain>("QZPullCurtain");
+  platform::ComponentRegistry::Register<QZFlicker>("QZFlicker");
+  platform::ComponentRegistry::Register<QZFrameRate>("QZFrameRate");
+  platform::ComponentRegistry::Register<Bezier>("Bezier");
+  platform::ComponentRegistry::Register<NetTime>("NetTime");
+  platform::ComponentRegistry::Register<TestLabel>("TestLabel");
+}

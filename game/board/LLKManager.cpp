@@ -1,0 +1,242 @@
+#include "game/board/LLKManager.h"
+
+#include "game/board/LLK.h"
+#include "game/board/LLKRule.h"
+#include "game/foundation/GameDefine.h"
+#include "game/props/LLKUIProp.h"
+#include "game/resources/GameRes.h"
+#include "game/resources/QZLoader.h"
+#include "game/scene/GameLayer.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "toolkit/QZAnimate.h"
+#include "toolkit/QZNumberText.h"
+
+namespace {
+
+const char* const kFruitFolder = "Assets/GameRes/Sprite/Res1/";
+constexpr int kMaxPlaceDraws = 10000;
+
+}  // namespace
+
+int LLKManager::mMaxXNum = 8;
+int LLKManager::mMaxYNum = 11;
+
+void LLKManager::OnCreate() {
+  if (GameLayer* layer = GameLayer::GetInstance()) {
+    layer->mLLKManager = this;
+  } else {
+    platform::Log::Error("LLKManager: no play scene root to register the board with.");
+  }
+  const float aspect = static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
+  // The single-precision quotient is compared as a double, so 1080 x 1566 (1.45 in decimal) lands above 1.45.
+  const double q = aspect;
+  const platform::Vec3 scale = Object().LocalScale();
+  if (q <= 1.45) {
+    mMaxXNum = 9;
+    mMaxYNum = 10;
+    Object().SetLocalScale(scale * 1.1f);
+    return;
+  }
+  Object().SetLocalScale(scale * (q <= 1.85 ? 1.15f : 0.95f));
+  mMaxXNum = 8;
+  mMaxYNum = 11;
+}
+
+platform::Vec3 LLKManager::GetPoint(int i, int j) const {
+  const float w = mFruitWidth;
+  const float columns = static_cast<float>(mMaxXNum);
+  const float rows = static_cast<float>(mMaxYNum);
+  const float x = w * static_cast<float>(i) + (w * 0.5f + w * (-columns * 0.5f));
+  const float y = (w * (rows * 0.5f) - w * 0.5f) - w * static_cast<float>(j);
+  return {x, y, 0};
+}
+
+bool LLKManager::IsLegal(int i, int j) const { return 1 <= i && 1 <= j && i < mMaxXNum - 1 && j < mMaxYNum - 1; }
+
+void LLKManager::InitFruitSprite() {
+  for (int k = 1; k <= mFruitKindNum; ++k) {
+    const std::string name = "GL_Num01_" + QZFormatD2(k);
+    QZLoader::LoadAsync<platform::Sprite>(
+        kFruitFolder + name, ".png", [this, name](std::shared_ptr<const platform::Sprite> obj) {
+          if (!mSpriteDic.emplace(name, std::move(obj)).second) {
+            platform::Log::Error("LLKManager: the fruit image " + name + " arrived twice; the board is not dealt again.");
+            return;
+          }
+          if (static_cast<int>(mSpriteDic.size()) == mFruitKindNum) {
+            InitStateAndProps();
+            kIsLoadOver = true;
+          }
+        });
+  }
+}
+
+std::shared_ptr<const platform::Sprite> LLKManager::GetSprite(const std::string& pName) {
+  const auto it = mSpriteDic.find(pName);
+  if (it != mSpriteDic.end()) return it->second;
+  platform::Log::Error("没有发现这个图片: " + pName);
+  return nullptr;
+}
+
+void LLKManager::Test() {
+  platform::Log::Info(std::to_string(mLLKList.size()));
+  for (const platform::Ref<LLK>& ref : mLLKList) {
+    const LLK* tile = ref.Get();
+    if (tile == nullptr) continue;
+    const int cell = mState[tile->mX][tile->mY];
+    if (tile->mState != cell) {
+      platform::Log::Info(std::to_string(tile->mX) + "  " + std::to_string(tile->mY) + "  " +
+                          std::to_string(tile->mState) + "   " + std::to_string(cell));
+    }
+  }
+  for (int i = 0; i < static_cast<int>(mState.size()); ++i) {
+    for (int j = 0; j < static_cast<int>(mState[i].size()); ++j) {
+      if (mState[i][j] != 0) {
+        platform::Log::Info(std::to_string(i) + "  " + std::to_string(j) + "   " + std::to_string(mState[i][j]));
+      }
+    }
+  }
+}
+
+bool LLKManager::IsClear(const LLK& pLLK1, const LLK& pLLK2, bool pDrawLine) {
+  return LLKRule::isClear(pLLK1.mX, pLLK1.mY, pLLK2.mX, pLLK2.mY, mState, pDrawLine);
+}
+
+void LLKManager::DrawLine(int i, int j, int m, int n) {
+  GameRes* factory = GameRes::GetInstance();
+  if (factory == nullptr) {
+    platform::Log::Error("LLKManager: no object factory to draw a link with.");
+    return;
+  }
+  const platform::Vec3 a = GetPoint(i, j);
+  const platform::Vec3 b = GetPoint(m, n);
+  const float distance = (b - a).Length();
+  const platform::Vec3 middle{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
+  platform::SceneObject* line =
+      factory->CreateObject(LoadObjectType::LLKLine, middle, GameDefine::kScaleOne, true, &Object());
+  if (line != nullptr) {
+    // The line art runs along its local y axis and is 20 units long at scale 1.
+    line->SetLocalScale({0.85f, distance / 20.0f, line->LocalScale().z});
+    if (j == n) {
+      platform::Vec3 euler = line->LocalEuler();
+      euler.z = 90;
+      line->SetLocalEuler(euler);
+    }
+    line->DestroyAfter(0.4);
+  }
+  for (const platform::Vec3& end : {a, b}) {
+    platform::SceneObject* point =
+        factory->CreateObject(LoadObjectType::LLKLinePoint, end, GameDefine::kScaleOne, true, &Object());
+    if (point != nullptr) point->DestroyAfter(0.4);
+  }
+}
+
+bool LLKManager::IsDeadLLK() {
+  if (mLLKList.empty()) return false;
+  for (const platform::Ref<LLK>& a : mLLKList) {
+    const LLK* first = a.Get();
+    if (first == nullptr) continue;
+    for (const platform::Ref<LLK>& b : mLLKList) {
+      const LLK* second = b.Get();
+      if (second == nullptr || second == first) continue;
+      if (IsClear(*first, *second, false)) return false;
+    }
+  }
+  return true;
+}
+
+void LLKManager::InitStateAndProps() {
+  InitProp();
+  CreateCircle();
+  mLLKUIProp = Object().AddComponent<LLKUIProp>();
+}
+
+void LLKManager::InitProp() {
+  const int columns = mMaxXNum;
+  const int rows = mMaxYNum;
+  mState.assign(columns > 0 ? columns : 0, std::vector<int>(rows > 0 ? rows : 0, 0));
+  int count = (columns - 2) * (rows - 2);
+  if (count % 2 != 0) {
+    platform::Log::Error("总数不应为奇数");
+    return;
+  }
+  int kind = 1;
+  // Checked after each pair, so even a grid without playable cells asks for one pair.
+  do {
+    InitState(kind);
+    InitState(kind);
+    count -= 2;
+    kind = kind + 1 > mFruitKindNum ? 1 : kind + 1;
+  } while (count > 0);
+
+  GameRes* factory = GameRes::GetInstance();
+  if (factory == nullptr) {
+    platform::Log::Error("LLKManager: no object factory to make the tiles with.");
+    return;
+  }
+  for (int i = 0; i < static_cast<int>(mState.size()); ++i) {
+    for (int j = 0; j < static_cast<int>(mState[i].size()); ++j) {
+      const int value = mState[i][j];
+      if (value == 0) continue;
+      platform::SceneObject* object =
+          factory->CreateObject(LoadObjectType::LLK, GetPoint(i, j), GameDefine::kScaleOne, true, &Object());
+      if (object == nullptr) continue;
+      LLK* tile = object->GetComponent<LLK>();
+      if (tile == nullptr) {
+        platform::Log::Error("LLKManager: the tile template has no LLK component.");
+        continue;
+      }
+      tile->InitFruit(i, j, value);
+      mLLKList.emplace_back(tile);
+    }
+  }
+}
+
+void LLKManager::InitState(int index) {
+  const int columns = mMaxXNum;
+  const int rows = mMaxYNum;
+  if (columns > 0 && rows > 0) {
+    for (int draw = 0; draw < kMaxPlaceDraws; ++draw) {
+      // Drawn over the whole grid, border included; border cells are simply drawn again.
+      const int r = platform::Random::Range(0, columns * rows);
+      const int i = r % columns;
+      const int j = r / columns;
+      if (IsLegal(i, j) && mState[i][j] == 0) {
+        mState[i][j] = index;
+        return;
+      }
+    }
+  }
+  platform::Log::Error("运算太久，自动退出...");
+}
+
+void LLKManager::CreateCircle() {
+  GameRes* factory = GameRes::GetInstance();
+  if (factory == nullptr) {
+    platform::Log::Error("LLKManager: no object factory to make the rings with.");
+    return;
+  }
+  const auto make = [&]() -> platform::Ref<platform::SceneObject> {
+    return factory->CreateObject(LoadObjectType::LLKCircle, {0, 0, 0}, GameDefine::kScaleOne, true, &Object());
+  };
+  mBlueCircle01 = make();
+  mBlueCircle02 = make();
+  mSelectCircle = make();
+  const auto animate = [](const platform::Ref<platform::SceneObject>& ring, const char* animation) {
+    if (ring) ring->AddComponent<QZAnimate>()->RunAnimate(animation, 16, 0.1f, 0, false);
+  };
+  animate(mSelectCircle, "LLKBox");
+  animate(mBlueCircle01, "NewLLKBox");
+  animate(mBlueCircle02, "NewLLKBox");
+  // Hidden until a selection or a hint shows them.
+  for (const platform::Ref<platform::SceneObject>* ring : {&mBlueCircle01, &mBlueCircle02, &mSelectCircle}) {
+    if (*ring) (*ring)->SetActive(false);
+  }
+}
+
+void LLKManager::ListenGameWin() {
+  if (GameDefine::kGameState != GameState::kInGamePlay || !mLLKList.empty()) return;
+  if (GameLayer* layer = GameLayer::GetInstance()) layer->LoadGameOver(true);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Sprite.h"
+
+class LLK;
+class LLKUIProp;
+namespace platform {
+class SceneObject;
+}
+
+// The board: the cell grid with its empty border ring, the tiles, the rings and the board's rules.
+// Attached to the play scene's child object "LLKManager", which holds every tile and effect.
+class LLKManager : public platform::Component {
+ private:
+  // The fruit images by name.
+  std::map<std::string, std::shared_ptr<const platform::Sprite>> mSpriteDic;
+
+ public:
+  // The selected tile, or none.
+  platform::Ref<LLK> mSelectedLLK;
+  // Grid size, border included; kept from the last board created.
+  static int mMaxXNum;
+  static int mMaxYNum;
+
+ private:
+  int mFruitKindNum = 18;
+  // Width and height of one cell in the board's local units.
+  float mFruitWidth = 40;
+
+ public:
+  // The live tiles in dealing order (column-major); a removed tile leaves the list.
+  std::vector<platform::Ref<LLK>> mLLKList;
+  // The cell grid [column][row]: 0 empty, otherwise the fruit kind of the tile there.
+  std::vector<std::vector<int>> mState;
+
+ private:
+  platform::Ref<platform::SceneObject> mSelectCircle;
+  platform::Ref<platform::SceneObject> mBlueCircle01;
+  platform::Ref<platform::SceneObject> mBlueCircle02;
+
+ public:
+  platform::Ref<LLKUIProp> mLLKUIProp;
+  // True once the board is dealt; never reset.
+  bool kIsLoadOver = false;
+
+ private:
+  float mPlayChoosSoundTimeIndex = 0;
+  bool mIsAblePlayChoosSound = true;
+  float mListenDeadLLKTimeIndex = 0;
+  bool mIsListenDeadLLK = false;
+  int mAutoRefreshNum = 0;
+
+ public:
+  // Highest combo count of the level.
+  int mComboMaxNum = 0;
+
+ private:
+  float mComboTimeIndex = 0;
+  int mComboNum = 0;
+  float mComboTimeIndexVar = 3;
+  bool mIsBeginComboIndex = false;
+
+ public:
+  // Registers the board with the play scene's root and fixes the grid size and scale by the aspect.
+  void OnCreate() override;
+
+  // The centre of a cell in the board's local space.
+  platform::Vec3 GetPoint(int i, int j) const;
+  // True for a cell of the playable area (inside the border ring).
+  bool IsLegal(int i, int j) const;
+  // Requests the fruit images; once all have arrived the level is dealt.
+  void InitFruitSprite();
+  // The fruit image of that name, or nullptr (logged).
+  std::shared_ptr<const platform::Sprite> GetSprite(const std::string& pName);
+  // Diagnostic dump of the tiles and the grid to the log.
+  void Test();
+  // The link test between two tiles on this board's grid.
+  bool IsClear(const LLK& pLLK1, const LLK& pLLK2, bool pDrawLine);
+  // Shows one segment of a link path between two cell centres for 0.4 s.
+  void DrawLine(int i, int j, int m, int n);
+  // True when no two live tiles link; an empty board is not dead. Public for the rule tool.
+  bool IsDeadLLK();
+
+ private:
+  void InitStateAndProps();
+  void InitProp();
+  void InitState(int index);
+  void CreateCircle();
+  void ListenGameWin();
+};

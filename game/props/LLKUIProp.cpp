@@ -1,0 +1,1 @@
+#include "game/props/LLKUIProp.h"

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "game/board/LLK.h"
+#include "game/board/LLKManager.h"
+#include "game/board/LLKRule.h"
+#include "game/foundation/GameDefine.h"
+#include "game/resources/GameRes.h"
+#include "game/resources/LoadObjectType.h"
+#include "game/scene/GameLayer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ObjectData.h"
+#include "platform/SceneObject.h"
+#include "platform/render/PresentationComponents.h"
+#include "toolkit/QZNumberText.h"
+
+// How the fixture's play scene is put together.
+struct BoardOptions {
+  // 768 x 1024 gives the 9 x 10 grid.
+  int screenWidth = 768;
+  int screenHeight = 1024;
+  std::optional<std::uint64_t> seed = 7;
+  // Templates left out of the resources.
+  std::vector<LoadObjectType> missingTemplates{};
+  // Changes a template before it is registered (extra components, children).
+  std::function<void(LoadObjectType, platform::ObjectData&)> editTemplate{};
+  // Runs after the board is attached and before the factory loads (grid size overrides, counters).
+  std::function<void()> beforeInitObj{};
+  // Fruit kinds (1 … 18) whose image is not registered.
+  std::vector<int> missingFruit{};
+  // Call InitObj, which deals the board.
+  bool initObj = true;
+};
+
+// A headless engine with small stand-in templates and 1 x 1 sprites, and the play scene's root
+// "GameLayer" with its child "LLKManager", assembled the way the play scene does it: factory, board,
+// then InitObj. Shared by the board, props and scene tests.
+class BoardFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kTemplateFolder = "Assets/GameRes/GameRes/";
+
+  void SetUp() override {
+    platform::Log::SetConsole(false);
+    platform::Log::ClearRecent();
+    platform::RegisterPresentationComponents();
+    RegisterGameComponents();
+  }
+
+  void TearDown() override {
+    LLKRule::kDrawLineObserver = nullptr;
+    GameDefine::kGameState = GameState::kInGamePlay;
+  }
+
+  void Build(const BoardOptions& options = {}) {
+    platform::EngineOptions engineOptions;
+    engineOptions.screenWidth = options.screenWidth;
+    engineOptions.screenHeight = options.screenHeight;
+    engineOptions.seed = options.seed;
+    // Only the fixture's own resources: nothing may come from a baked assets folder nearby.
+    engineOptions.assetsDir = "/nonexistent/fruitlink-board-fixture";
+    mEngine = std::make_unique<platform::Engine>(engineOptions);
+    GameDefine::kGameState = GameState::kInGamePlay;
+    AddTemplates(options);
+    AddSprites(options);
+
+    platform::Scene& scene = mEngine->GetScene();
+    mRoot = scene.CreateObject("GameLayer");
+    scene.CreateObject("GameCanvas", mRoot.Get());
+    // The root's own start-up belongs to the play scene; here it only has to be the singleton.
+    auto layer = std::make_shared<GameLayer>();
+    mRoot->Attach(layer, false);
+    GameLayer::pInstance = layer.get();
+    mLayer = layer.get();
+    mLayer->mGameCanvas = mRoot->Find("GameCanvas");
+
+    mRes = mRoot->AddComponent<GameRes>();
+    mBoardObject = scene.CreateObject("LLKManager", mRoot.Get());
+    mBoard = mBoardObject->AddComponent<LLKManager>();
+    if (options.beforeInitObj) options.beforeInitObj();
+    if (options.initObj) mRes->InitObj();
+  }
+
+  void Frames(int count, double seconds = 1.0 / 60) {
+    for (int i = 0; i < count; ++i) mEngine->Step(seconds);
+  }
+
+  static std::string FruitName(int kind) { return "GL_Num01_" + QZFormatD2(kind); }
+  static std::string FruitPath(int kind) { return "Assets/GameRes/Sprite/Res1/" + FruitName(kind); }
+  static std::string FramePath(const std::string& animation, int frame) {
+    return "Assets/GameRes/Sprite/Animate/" + animation + QZFormatD2(frame);
+  }
+
+  // The tiles in list order.
+  std::vector<LLK*> Tiles() const {
+    std::vector<LLK*> tiles;
+    for (const platform::Ref<LLK>& tile : mBoard->mLLKList) tiles.push_back(tile.Get());
+    return tiles;
+  }
+  // The board object's children of one template.
+  std::vector<platform::SceneObject*> ChildrenNamed(const std::string& name) const {
+    std::vector<platform::SceneObject*> found;
+    for (const auto& child : mBoardObject->Children()) {
+      if (child->Name() == name && !child->IsDestroyed()) found.push_back(child.get());
+    }
+    return found;
+  }
+
+  static platform::ObjectData Template(LoadObjectType type) {
+    platform::ObjectData data;
+    data.name = LoadObjectTypeName(type);
+    const auto image = [] { return platform::ComponentData{"Image", platform::Settings()}; };
+    if (type == LoadObjectType::LLK) {
+      data.components.push_back({"LLK", platform::Settings()});
+      platform::ObjectData frame;
+      frame.name = "Frame";
+      frame.components.push_back(image());
+      platform::ObjectData fruit;
+      fruit.name = "Fruit";
+      fruit.components.push_back(image());
+      data.children = {frame, fruit};
+    } else if (type != LoadObjectType::LLKLine && type != LoadObjectType::LLKLinePoint &&
+               type != LoadObjectType::GamePause && type != LoadObjectType::GameOver &&
+               type != LoadObjectType::ComboText) {
+      // The ring and the burst play frame animations in their image.
+      data.components.push_back(image());
+    }
+    return data;
+  }
+
+  std::unique_ptr<platform::Engine> mEngine;
+  platform::Ref<platform::SceneObject> mRoot;
+  platform::Ref<platform::SceneObject> mBoardObject;
+  GameLayer* mLayer = nullptr;
+  GameRes* mRes = nullptr;
+  LLKManager* mBoard = nullptr;
+
+ private:
+  void AddTemplates(const BoardOptions& options) {
+    for (int t = int(LoadObjectType::LLK); t <= int(LoadObjectType::ComboText); ++t) {
+      const LoadObjectType type = LoadObjectType(t);
+      if (std::find(options.missingTemplates.begin(), options.missingTemplates.end(), type) !=
+          options.missingTemplates.end()) {
+        continue;
+      }
+      platform::ObjectData data = Template(type);
+      if (options.editTemplate) options.editTemplate(type, data);
+      mEngine->GetResources().AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
+    }
+  }
+
+  void AddSprites(const BoardOptions& options) {
+    const auto add = [this](const std::string& path) {
+      platform::Sprite sprite;
+      sprite.width = 1;
+      sprite.height = 1;
+      sprite.rgba = {255, 255, 255, 255};
+      mEngine->GetResources().AddSprite(path, std::move(sprite));
+    };
+    for (int kind = 1; kind <= 18; ++kind) {
+      if (std::find(options.missingFruit.begin(), options.missingFruit.end(), kind) == options.missingFruit.end()) {
+        add(FruitPath(kind));
+      }
+    }
+    for (int frame = 1; frame <= 16; ++frame) {
+      add(FramePath("LLKBox", frame));
+      add(FramePath("NewLLKBox", frame));
+    }
+    for (int frame = 1; frame <= 22; ++frame) add(FramePath("GL_NewBomb", frame));
+  }
+};
