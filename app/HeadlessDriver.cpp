@@ -117,6 +117,12 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       Frames(1);
       return std::nullopt;
     }
+    case Kind::kScene:
+      if (!mEngine.GetResources().LoadScene(command.text))
+        return "no scene '" + command.text + "'";
+      mEngine.RequestScene(command.text);
+      Frames(1);
+      return std::nullopt;
     case Kind::kScreenshot:
       if (!mPresentation.SaveScreenshot(command.text))
         return "cannot save the screenshot " + command.text;

@@ -26,13 +26,19 @@ bool AtEnd(std::istringstream& words) {
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::string& error) {
   using Kind = ScriptCommand::Kind;
-  static const std::map<std::string, Kind> kKinds = {
-      {"wait", Kind::kWait},   {"frames", Kind::kFrames},
-      {"tap", Kind::kTap},     {"down", Kind::kDown},
-      {"move", Kind::kMove},   {"up", Kind::kUp},
-      {"click", Kind::kClick}, {"tapcell", Kind::kTapCell},
-      {"key", Kind::kKey},     {"screenshot", Kind::kScreenshot},
-      {"dump", Kind::kDump},   {"quit", Kind::kQuit}};
+  static const std::map<std::string, Kind> kKinds = {{"wait", Kind::kWait},
+                                                     {"frames", Kind::kFrames},
+                                                     {"tap", Kind::kTap},
+                                                     {"down", Kind::kDown},
+                                                     {"move", Kind::kMove},
+                                                     {"up", Kind::kUp},
+                                                     {"click", Kind::kClick},
+                                                     {"tapcell", Kind::kTapCell},
+                                                     {"key", Kind::kKey},
+                                                     {"scene", Kind::kScene},
+                                                     {"screenshot", Kind::kScreenshot},
+                                                     {"dump", Kind::kDump},
+                                                     {"quit", Kind::kQuit}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -81,6 +87,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       }
       case Kind::kClick:
       case Kind::kKey:
+      case Kind::kScene:
       case Kind::kScreenshot:
       case Kind::kDump: {
         if (!(words >> command.text))

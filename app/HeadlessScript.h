@@ -19,6 +19,7 @@ struct ScriptCommand {
     kClick,
     kTapCell,
     kKey,
+    kScene,
     kScreenshot,
     kDump,
     kQuit
@@ -30,7 +31,7 @@ struct ScriptCommand {
   // Pixels with the origin at the top-left, as in a screenshot; cells for kTapCell.
   float x = 0;
   float y = 0;
-  // Object path (click), key name (key) or output file (screenshot, dump).
+  // Object path (click), key name (key), scene name (scene) or output file (screenshot, dump).
   std::string text;
 };
 

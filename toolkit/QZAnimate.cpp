@@ -19,7 +19,8 @@ void QZAnimate::OnFrame() {
     return;
   }
   mTimeIndex += platform::Time::DeltaTime();
-  if (mTimeIndex < mTimeVar) return;
+  if (mTimeIndex < mTimeVar)
+    return;
   mCurrentFrame += 1;
   if (mCurrentFrame >= static_cast<int>(mSpriteList.size())) {
     mCurrentFrame = 0;
@@ -50,7 +51,8 @@ void QZAnimate::RunAnimate(const std::string& pName, int pFrameNum, float pTimeV
         kAnimateFolder + pName + QZFormatD2(i), ".png",
         [this, pName, pTimeVar, pIsRemove, pReapeatNum](std::shared_ptr<const platform::Sprite> obj) {
           mSpriteList.push_back(std::move(obj));
-          if (static_cast<int>(mSpriteList.size()) != mFrameNum) return;
+          if (static_cast<int>(mSpriteList.size()) != mFrameNum)
+            return;
           mIsAllSpriteLoaded = true;
           mIsAblePlay = true;
           mTimeVar = pTimeVar;
@@ -60,7 +62,8 @@ void QZAnimate::RunAnimate(const std::string& pName, int pFrameNum, float pTimeV
           mRepeatNum = pReapeatNum;
           mImage = Object().GetComponent<platform::Image>();
           if (!mImage) {
-            platform::Log::Error("QZAnimate: '" + Object().PathName() + "' has no Image to play " + pName + " in.");
+            platform::Log::Error("QZAnimate: '" + Object().PathName() + "' has no Image to play " + pName +
+                                 " in.");
             return;
           }
           mImage->mSprite = mSpriteList[0];

@@ -28,7 +28,8 @@ platform::Vec3 QZCanvas::GetParentUIPointByChildUIPoint(const platform::SceneObj
   const platform::SceneObject* current = &pChild;
   for (int level = 0; level < parentNum; ++level) {
     const platform::SceneObject* parent = current->Parent();
-    if (parent == nullptr) break;
+    if (parent == nullptr)
+      break;
     point.x = parent->LocalPosition().x + point.x * parent->LocalScale().x;
     point.y = parent->LocalPosition().y + point.y * parent->LocalScale().y;
     current = parent;

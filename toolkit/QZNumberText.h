@@ -7,6 +7,7 @@
 inline std::string QZFormatD2(int pValue) {
   const long long magnitude = pValue < 0 ? -static_cast<long long>(pValue) : pValue;
   std::string digits = std::to_string(magnitude);
-  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  if (digits.size() < 2)
+    digits.insert(0, 2 - digits.size(), '0');
   return pValue < 0 ? "-" + digits : digits;
 }

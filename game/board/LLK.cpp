@@ -17,7 +17,9 @@ void LLK::OnCreate() {
   }
 }
 
-void LLK::OnDestroy() { KillTween(); }
+void LLK::OnDestroy() {
+  KillTween();
+}
 
 void LLK::InitFruit(int x, int y, int pState) {
   mX = x;
@@ -33,29 +35,35 @@ void LLK::ChangeState(int pState) {
     if (board == nullptr) {
       platform::Log::Error("LLK: no board to take the fruit image " + GetFruitName() + " from.");
     }
-    if (mImage) mImage->mSprite = board != nullptr ? board->GetSprite(GetFruitName()) : nullptr;
+    if (mImage)
+      mImage->mSprite = board != nullptr ? board->GetSprite(GetFruitName()) : nullptr;
     return;
   }
-  if (mFrame) mFrame->SetActive(false);
-  if (mFruit) mFruit->SetActive(false);
+  if (mFrame)
+    mFrame->SetActive(false);
+  if (mFruit)
+    mFruit->SetActive(false);
 }
 
 void LLK::PlayScaleAnimation() {
   KillTween();
-  if (!mFruit) return;
+  if (!mFruit)
+    return;
   mFruit->SetLocalScale(GameDefine::kScaleOne * 0.85f);
   mTween = platform::TweenSequence(*mFruit)
                .ScaleTo(GameDefine::kScaleOne * 1.2f, 0.1, platform::Ease::kLinear)
                .ScaleTo(GameDefine::kScaleOne, 0.1, platform::Ease::kLinear)
                .OnComplete([self = platform::Ref<LLK>(this)] {
-                 if (self) self->ScaleAnimationOver();
+                 if (self)
+                   self->ScaleAnimationOver();
                })
                .Play();
 }
 
 void LLK::CancelSelect() {
   KillTween();
-  if (mFruit) mFruit->SetLocalScale(GameDefine::kScaleOne);
+  if (mFruit)
+    mFruit->SetLocalScale(GameDefine::kScaleOne);
 }
 
 void LLK::RemoveSelf() {
@@ -64,12 +72,17 @@ void LLK::RemoveSelf() {
   Object().Destroy();
 }
 
-std::string LLK::GetFruitName() const { return "GL_Num01_" + QZFormatD2(mState); }
+std::string LLK::GetFruitName() const {
+  return "GL_Num01_" + QZFormatD2(mState);
+}
 
-void LLK::ScaleAnimationOver() { mTween.reset(); }
+void LLK::ScaleAnimationOver() {
+  mTween.reset();
+}
 
 void LLK::KillTween() {
-  if (!mTween) return;
+  if (!mTween)
+    return;
   mTween->Kill();
   mTween.reset();
 }

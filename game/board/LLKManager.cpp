@@ -30,7 +30,8 @@ void LLKManager::OnCreate() {
   } else {
     platform::Log::Error("LLKManager: no play scene root to register the board with.");
   }
-  const float aspect = static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
+  const float aspect =
+      static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
   // The single-precision quotient is compared as a double, so 1080 x 1566 (1.45 in decimal) lands above 1.45.
   const double q = aspect;
   const platform::Vec3 scale = Object().LocalScale();
@@ -54,7 +55,9 @@ platform::Vec3 LLKManager::GetPoint(int i, int j) const {
   return {x, y, 0};
 }
 
-bool LLKManager::IsLegal(int i, int j) const { return 1 <= i && 1 <= j && i < mMaxXNum - 1 && j < mMaxYNum - 1; }
+bool LLKManager::IsLegal(int i, int j) const {
+  return 1 <= i && 1 <= j && i < mMaxXNum - 1 && j < mMaxYNum - 1;
+}
 
 void LLKManager::InitFruitSprite() {
   for (int k = 1; k <= mFruitKindNum; ++k) {
@@ -62,7 +65,8 @@ void LLKManager::InitFruitSprite() {
     QZLoader::LoadAsync<platform::Sprite>(
         kFruitFolder + name, ".png", [this, name](std::shared_ptr<const platform::Sprite> obj) {
           if (!mSpriteDic.emplace(name, std::move(obj)).second) {
-            platform::Log::Error("LLKManager: the fruit image " + name + " arrived twice; the board is not dealt again.");
+            platform::Log::Error("LLKManager: the fruit image " + name +
+                                 " arrived twice; the board is not dealt again.");
             return;
           }
           if (static_cast<int>(mSpriteDic.size()) == mFruitKindNum) {
@@ -75,7 +79,8 @@ void LLKManager::InitFruitSprite() {
 
 std::shared_ptr<const platform::Sprite> LLKManager::GetSprite(const std::string& pName) {
   const auto it = mSpriteDic.find(pName);
-  if (it != mSpriteDic.end()) return it->second;
+  if (it != mSpriteDic.end())
+    return it->second;
   platform::Log::Error("没有发现这个图片: " + pName);
   return nullptr;
 }
@@ -84,7 +89,8 @@ void LLKManager::Test() {
   platform::Log::Info(std::to_string(mLLKList.size()));
   for (const platform::Ref<LLK>& ref : mLLKList) {
     const LLK* tile = ref.Get();
-    if (tile == nullptr) continue;
+    if (tile == nullptr)
+      continue;
     const int cell = mState[tile->mX][tile->mY];
     if (tile->mState != cell) {
       platform::Log::Info(std::to_string(tile->mX) + "  " + std::to_string(tile->mY) + "  " +
@@ -94,7 +100,8 @@ void LLKManager::Test() {
   for (int i = 0; i < static_cast<int>(mState.size()); ++i) {
     for (int j = 0; j < static_cast<int>(mState[i].size()); ++j) {
       if (mState[i][j] != 0) {
-        platform::Log::Info(std::to_string(i) + "  " + std::to_string(j) + "   " + std::to_string(mState[i][j]));
+        platform::Log::Info(std::to_string(i) + "  " + std::to_string(j) + "   " +
+                            std::to_string(mState[i][j]));
       }
     }
   }
@@ -129,19 +136,24 @@ void LLKManager::DrawLine(int i, int j, int m, int n) {
   for (const platform::Vec3& end : {a, b}) {
     platform::SceneObject* point =
         factory->CreateObject(LoadObjectType::LLKLinePoint, end, GameDefine::kScaleOne, true, &Object());
-    if (point != nullptr) point->DestroyAfter(0.4);
+    if (point != nullptr)
+      point->DestroyAfter(0.4);
   }
 }
 
 bool LLKManager::IsDeadLLK() {
-  if (mLLKList.empty()) return false;
+  if (mLLKList.empty())
+    return false;
   for (const platform::Ref<LLK>& a : mLLKList) {
     const LLK* first = a.Get();
-    if (first == nullptr) continue;
+    if (first == nullptr)
+      continue;
     for (const platform::Ref<LLK>& b : mLLKList) {
       const LLK* second = b.Get();
-      if (second == nullptr || second == first) continue;
-      if (IsClear(*first, *second, false)) return false;
+      if (second == nullptr || second == first)
+        continue;
+      if (IsClear(*first, *second, false))
+        return false;
     }
   }
   return true;
@@ -179,10 +191,12 @@ void LLKManager::InitProp() {
   for (int i = 0; i < static_cast<int>(mState.size()); ++i) {
     for (int j = 0; j < static_cast<int>(mState[i].size()); ++j) {
       const int value = mState[i][j];
-      if (value == 0) continue;
+      if (value == 0)
+        continue;
       platform::SceneObject* object =
           factory->CreateObject(LoadObjectType::LLK, GetPoint(i, j), GameDefine::kScaleOne, true, &Object());
-      if (object == nullptr) continue;
+      if (object == nullptr)
+        continue;
       LLK* tile = object->GetComponent<LLK>();
       if (tile == nullptr) {
         platform::Log::Error("LLKManager: the tile template has no LLK component.");
@@ -219,24 +233,29 @@ void LLKManager::CreateCircle() {
     return;
   }
   const auto make = [&]() -> platform::Ref<platform::SceneObject> {
-    return factory->CreateObject(LoadObjectType::LLKCircle, {0, 0, 0}, GameDefine::kScaleOne, true, &Object());
+    return factory->CreateObject(LoadObjectType::LLKCircle, {0, 0, 0}, GameDefine::kScaleOne, true,
+                                 &Object());
   };
   mBlueCircle01 = make();
   mBlueCircle02 = make();
   mSelectCircle = make();
   const auto animate = [](const platform::Ref<platform::SceneObject>& ring, const char* animation) {
-    if (ring) ring->AddComponent<QZAnimate>()->RunAnimate(animation, 16, 0.1f, 0, false);
+    if (ring)
+      ring->AddComponent<QZAnimate>()->RunAnimate(animation, 16, 0.1f, 0, false);
   };
   animate(mSelectCircle, "LLKBox");
   animate(mBlueCircle01, "NewLLKBox");
   animate(mBlueCircle02, "NewLLKBox");
   // Hidden until a selection or a hint shows them.
   for (const platform::Ref<platform::SceneObject>* ring : {&mBlueCircle01, &mBlueCircle02, &mSelectCircle}) {
-    if (*ring) (*ring)->SetActive(false);
+    if (*ring)
+      (*ring)->SetActive(false);
   }
 }
 
 void LLKManager::ListenGameWin() {
-  if (GameDefine::kGameState != GameState::kInGamePlay || !mLLKList.empty()) return;
-  if (GameLayer* layer = GameLayer::GetInstance()) layer->LoadGameOver(true);
+  if (GameDefine::kGameState != GameState::kInGamePlay || !mLLKList.empty())
+    return;
+  if (GameLayer* layer = GameLayer::GetInstance())
+    layer->LoadGameOver(true);
 }

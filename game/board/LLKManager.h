@@ -42,11 +42,13 @@ class LLKManager : public platform::Component {
   std::vector<std::vector<int>> mState;
 
  private:
+  // The ring around the selected tile and the two rings of the idle hint; hidden until shown.
   platform::Ref<platform::SceneObject> mSelectCircle;
   platform::Ref<platform::SceneObject> mBlueCircle01;
   platform::Ref<platform::SceneObject> mBlueCircle02;
 
  public:
+  // The props component, attached once the board is dealt.
   platform::Ref<LLKUIProp> mLLKUIProp;
   // True once the board is dealt; never reset.
   bool kIsLoadOver = false;

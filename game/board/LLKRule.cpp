@@ -47,9 +47,11 @@ class CandidateOrder {
 bool FitsGrid(int i, int j, int m, int n, const std::vector<std::vector<int>>& pState) {
   const int columns = LLKManager::mMaxXNum;
   const int rows = LLKManager::mMaxYNum;
-  if (columns <= 0 || rows <= 0 || static_cast<int>(pState.size()) < columns) return false;
+  if (columns <= 0 || rows <= 0 || static_cast<int>(pState.size()) < columns)
+    return false;
   for (int c = 0; c < columns; ++c) {
-    if (static_cast<int>(pState[c].size()) < rows) return false;
+    if (static_cast<int>(pState[c].size()) < rows)
+      return false;
   }
   return i >= 0 && i < columns && m >= 0 && m < columns && j >= 0 && j < rows && n >= 0 && n < rows;
 }
@@ -63,22 +65,28 @@ bool LLKRule::isClear(int i, int j, int m, int n, const std::vector<std::vector<
                          std::to_string(m) + ", " + std::to_string(n) + ") are not on the grid.");
     return false;
   }
-  if (pState[i][j] != pState[m][n]) return false;
-  if (i == m && j == n) return false;
-  if (oneLineClear(i, j, m, n, pState, pDrawLine)) return true;
-  if (twoLineClear(i, j, m, n, pState, pDrawLine)) return true;
+  if (pState[i][j] != pState[m][n])
+    return false;
+  if (i == m && j == n)
+    return false;
+  if (oneLineClear(i, j, m, n, pState, pDrawLine))
+    return true;
+  if (twoLineClear(i, j, m, n, pState, pDrawLine))
+    return true;
   return threeLineClear(i, j, m, n, pState, pDrawLine);
 }
 
 bool LLKRule::oneLineClear(int i, int j, int m, int n, const std::vector<std::vector<int>>& pState,
                            bool pDrawLine) {
   if (i == m && isXClear(i, j, n, pState)) {
-    if (pDrawLine) DrawLine(i, j, i, n);
+    if (pDrawLine)
+      DrawLine(i, j, i, n);
     return true;
   }
   if (j == n) {
     if (isYClear(j, i, m, pState)) {
-      if (pDrawLine) DrawLine(i, j, m, j);
+      if (pDrawLine)
+        DrawLine(i, j, m, j);
       return true;
     }
     return false;
@@ -110,7 +118,8 @@ bool LLKRule::threeLineClear(int i, int j, int m, int n, const std::vector<std::
   CandidateOrder columns(LLKManager::mMaxXNum);
   int c = 0;
   while (columns.Next(c)) {
-    if (c == m || c == i) continue;
+    if (c == m || c == i)
+      continue;
     if (pState[c][n] == 0 && pState[c][j] == 0 && isYClear(n, c, m, pState) && isYClear(j, c, i, pState) &&
         isXClear(c, n, j, pState)) {
       if (pDrawLine) {
@@ -124,7 +133,8 @@ bool LLKRule::threeLineClear(int i, int j, int m, int n, const std::vector<std::
   CandidateOrder rows(LLKManager::mMaxYNum);
   int r = 0;
   while (rows.Next(r)) {
-    if (r == n || r == j) continue;
+    if (r == n || r == j)
+      continue;
     if (pState[i][r] == 0 && pState[m][r] == 0 && isYClear(r, i, m, pState) && isXClear(i, r, j, pState) &&
         isXClear(m, n, r, pState)) {
       if (pDrawLine) {
@@ -141,14 +151,16 @@ bool LLKRule::threeLineClear(int i, int j, int m, int n, const std::vector<std::
 bool LLKRule::isXClear(int x, int i, int j, const std::vector<std::vector<int>>& pState) {
   const std::vector<int>& column = pState[x];
   for (int k = std::min(i, j) + 1; k < std::max(i, j); ++k) {
-    if (column[k] != 0) return false;
+    if (column[k] != 0)
+      return false;
   }
   return true;
 }
 
 bool LLKRule::isYClear(int y, int i, int j, const std::vector<std::vector<int>>& pState) {
   for (int k = std::min(i, j) + 1; k < std::max(i, j); ++k) {
-    if (pState[k][y] != 0) return false;
+    if (pState[k][y] != 0)
+      return false;
   }
   return true;
 }

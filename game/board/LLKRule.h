@@ -12,7 +12,8 @@ class LLKRule {
 
   // True when (i, j) and (m, n) hold the same kind, differ, and link; with pDrawLine the path's
   // segments are drawn on the board in order from (i, j) to (m, n).
-  static bool isClear(int i, int j, int m, int n, const std::vector<std::vector<int>>& pState, bool pDrawLine);
+  static bool isClear(int i, int j, int m, int n, const std::vector<std::vector<int>>& pState,
+                      bool pDrawLine);
 
   // When set, receives each drawn segment instead of the play scene's board (the rule tool and tests).
   static std::function<void(int i, int j, int m, int n)> kDrawLineObserver;

@@ -41,7 +41,8 @@ std::vector<std::string> GameDefine::mTestList;
 const std::string GameDefine::kMagnifierNumKey = "MagnifierNumKey";
 
 void GameDefine::InitGame() {
-  if (kIsInitGame) return;
+  if (kIsInitGame)
+    return;
   SetGameFrameRate(kGameFrameRate);
   QZCanvas::Init();
   InitPlatformServices();
@@ -57,28 +58,34 @@ void GameDefine::SetGameFrameRate(int pFrameRate) {
   kQZDeltaTime = 1.0f / static_cast<float>(pFrameRate);
 }
 
-int GameDefine::GetRandNum(int p1, int p2) { return platform::Random::Range(p1, p2); }
+int GameDefine::GetRandNum(int p1, int p2) {
+  return platform::Random::Range(p1, p2);
+}
 
 int GameDefine::GetIntByString(const std::string& pString) {
-  if (pString.empty() || pString[0] == '0') return 0;
+  if (pString.empty() || pString[0] == '0')
+    return 0;
   std::size_t pos = 0;
   bool negative = false;
   if (pString[0] == '-' || pString[0] == '+') {
     negative = pString[0] == '-';
     pos = 1;
   }
-  if (pos == pString.size()) throw std::invalid_argument("GetIntByString: not a number: " + pString);
+  if (pos == pString.size())
+    throw std::invalid_argument("GetIntByString: not a number: " + pString);
   std::int64_t value = 0;
   for (; pos < pString.size(); ++pos) {
     const char c = pString[pos];
-    if (c < '0' || c > '9') throw std::invalid_argument("GetIntByString: not a number: " + pString);
+    if (c < '0' || c > '9')
+      throw std::invalid_argument("GetIntByString: not a number: " + pString);
     value = value * 10 + (c - '0');
     // One past the largest magnitude is still needed for the most negative value.
     if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) {
       throw std::out_of_range("GetIntByString: out of the 32-bit range: " + pString);
     }
   }
-  if (negative) value = -value;
+  if (negative)
+    value = -value;
   if (value > std::numeric_limits<std::int32_t>::max()) {
     throw std::out_of_range("GetIntByString: out of the 32-bit range: " + pString);
   }
@@ -87,9 +94,12 @@ int GameDefine::GetIntByString(const std::string& pString) {
 
 std::string GameDefine::GetPicNameByName(const std::string& pName) {
   switch (kLauguage) {
-    case GameLauguage::kChineseSimplified: return pName + "_CN";
-    case GameLauguage::kChineseTraditional: return pName + "_CTW";
-    default: return pName + "_EN";
+    case GameLauguage::kChineseSimplified:
+      return pName + "_CN";
+    case GameLauguage::kChineseTraditional:
+      return pName + "_CTW";
+    default:
+      return pName + "_EN";
   }
 }
 
@@ -99,18 +109,25 @@ void GameDefine::SetEncryString(const std::string& pKey, const std::string& pVau
   platform::Prefs::SetString(pKey, pVaule);
 }
 
-std::string GameDefine::GetEncryString(const std::string& pKey) { return platform::Prefs::GetString(pKey); }
+std::string GameDefine::GetEncryString(const std::string& pKey) {
+  return platform::Prefs::GetString(pKey);
+}
 
-void GameDefine::SetEncryNum(const std::string& pKey, int pNum) { platform::Prefs::SetInt(pKey, pNum); }
+void GameDefine::SetEncryNum(const std::string& pKey, int pNum) {
+  platform::Prefs::SetInt(pKey, pNum);
+}
 
-int GameDefine::GetEncryNum(const std::string& pKey) { return platform::Prefs::GetInt(pKey); }
+int GameDefine::GetEncryNum(const std::string& pKey) {
+  return platform::Prefs::GetInt(pKey);
+}
 
 void GameDefine::TestSaveFileNum(const std::string& pKey) {
   if (!mTestList.empty() && std::find(mTestList.begin(), mTestList.end(), pKey) != mTestList.end()) {
     platform::Log::Info("保存文件的类型个数: " + std::to_string(mTestList.size()));
     return;
   }
-  if (!mTestList.empty()) platform::Log::Info("新加入一个类型: " + pKey);
+  if (!mTestList.empty())
+    platform::Log::Info("新加入一个类型: " + pKey);
   mTestList.push_back(pKey);
   platform::Log::Info("保存文件的类型个数: " + std::to_string(mTestList.size()));
 }
@@ -134,8 +151,10 @@ int GameDefine::GetMagnifierNum() {
 }
 
 void GameDefine::SetPlayerFinishedMaxLevel(int pNum, GameMode pGameMode) {
-  if (pNum < 0) pNum = 0;
-  if (pNum > kTotalMaxLevel) pNum = kTotalMaxLevel;
+  if (pNum < 0)
+    pNum = 0;
+  if (pNum > kTotalMaxLevel)
+    pNum = kTotalMaxLevel;
   platform::Prefs::SetInt(GameModeName(pGameMode) + kMaxFinishLevelKey, pNum);
 }
 
@@ -163,9 +182,13 @@ int GameDefine::GetPlayerMaxLevel(GameMode pGameMode) {
 }
 
 void GameDefine::SetPlayerMaxLevel(int pNum, GameMode pGameMode) {
-  if (pNum < 2) pNum = 1;
-  if (pNum > kTotalMaxLevel) pNum = kTotalMaxLevel;
+  if (pNum < 2)
+    pNum = 1;
+  if (pNum > kTotalMaxLevel)
+    pNum = kTotalMaxLevel;
   platform::Prefs::SetInt(GameModeName(pGameMode) + kMaxLevelKey, pNum);
 }
 
-void GameDefine::InitPlatformServices() { SoundManager::InitInstance(); }
+void GameDefine::InitPlatformServices() {
+  SoundManager::InitInstance();
+}

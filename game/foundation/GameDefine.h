@@ -19,6 +19,7 @@ class GameDefine {
   static std::string kEnglishTest;
   // Touches drive input when true, the mouse's first button when false.
   static bool kIsPlayOnPhone;
+  // The advert switch; the game shows no adverts.
   static bool kIsShowAd;
   // On-screen debug labels are made only when true.
   static bool kIsShowTestLabel;
@@ -30,13 +31,17 @@ class GameDefine {
   static const std::string kThisGameLink_Android;
 
  public:
+  // What the game is doing; per-frame logic, input and HUD buttons act only in kInGamePlay.
   static GameState kGameState;
   // Chooses the suffix that GetPicNameByName appends.
   static GameLauguage kLauguage;
+  // Country code; nothing reads it.
   static std::string kUserCountry;
+  // Nothing reads it.
   static int kCurrentPlayerNum;
   // A date written as the decimal number yyyymmdd.
   static int kCurrentDate;
+  // Nothing reads these; the texts start as none.
   static int kMyGameRankNum;
   static std::optional<std::string> kMyNewGameLink;
   static std::optional<std::string> kMyNewGameName;
@@ -52,6 +57,7 @@ class GameDefine {
   static int kGameFrameRate;
   // Seconds of one frame at the target rate; the curtain advances by it once per frame.
   static float kQZDeltaTime;
+  // Mode of the level being played; set by the menu before the play scene loads.
   static GameMode kGameMode;
   // The level being played, counted from 1.
   static int kCurrentLevel;
@@ -74,6 +80,7 @@ class GameDefine {
  public:
   // The one-time start-up (frame rate, canvas, sound); only the first call in a process does the work.
   static void InitGame();
+  // Applies a frame rate with vertical sync off and sets kQZDeltaTime to its frame time.
   static void SetGameFrameRate(int pFrameRate);
   // A uniform random integer n with p1 <= n < p2.
   static int GetRandNum(int p1, int p2);
@@ -82,6 +89,7 @@ class GameDefine {
   static int GetIntByString(const std::string& pString);
   // The language variant of an image name or path: the suffix goes at the very end.
   static std::string GetPicNameByName(const std::string& pName);
+  // Does nothing; kept as an entry point.
   static void ShowAboutMe();
 
   // The plain store accessors; values are kept as given.
@@ -106,5 +114,6 @@ class GameDefine {
   static void SetPlayerMaxLevel(int pNum, GameMode pGameMode);
 
  private:
+  // The platform services of the game: the sound manager.
   static void InitPlatformServices();
 };

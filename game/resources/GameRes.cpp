@@ -17,9 +17,13 @@ const char* const kTemplateFolder = "Assets/GameRes/GameRes/";
 
 platform::Ref<GameRes> GameRes::pInstance;
 
-void GameRes::OnCreate() { pInstance = this; }
+void GameRes::OnCreate() {
+  pInstance = this;
+}
 
-GameRes* GameRes::GetInstance() { return pInstance.Get(); }
+GameRes* GameRes::GetInstance() {
+  return pInstance.Get();
+}
 
 void GameRes::InitObj() {
   if (!mLoadObjectDic.empty()) {
@@ -38,7 +42,8 @@ void GameRes::InitObj() {
             return;
           }
           mLoadObjectDic.emplace(type, std::move(obj));
-          if (static_cast<int>(mLoadObjectDic.size()) != mTriggerNum) return;
+          if (static_cast<int>(mLoadObjectDic.size()) != mTriggerNum)
+            return;
           GameLayer* layer = GameLayer::GetInstance();
           LLKManager* board = layer != nullptr ? layer->mLLKManager.Get() : nullptr;
           if (board == nullptr) {
@@ -59,7 +64,8 @@ platform::SceneObject* GameRes::CreateObject(LoadObjectType pType, const platfor
     return nullptr;
   }
   platform::SceneObject* copy = Object().GetScene().Instantiate(*data);
-  if (copy == nullptr) return nullptr;
+  if (copy == nullptr)
+    return nullptr;
   copy->SetLocalPosition(pPoint);
   copy->SetLocalRotation(platform::Quat::Identity());
   if (isUI) {

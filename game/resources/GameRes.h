@@ -28,6 +28,7 @@ class GameRes : public platform::Component {
   platform::SceneObject* CreateObject(LoadObjectType pType, const platform::Vec3& pPoint,
                                       const platform::Vec3& pScale, bool isUI, platform::SceneObject* parent);
 
+  // The factory of the current play scene; a new factory takes over.
   static platform::Ref<GameRes> pInstance;
 
  private:

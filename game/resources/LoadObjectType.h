@@ -20,15 +20,24 @@ enum class LoadObjectType : std::int32_t {
 // The enumerator's name ("LLKCircle"); "kEnd" for anything outside the kinds.
 inline std::string LoadObjectTypeName(LoadObjectType pType) {
   switch (pType) {
-    case LoadObjectType::LLK: return "LLK";
-    case LoadObjectType::LLKCircle: return "LLKCircle";
-    case LoadObjectType::LLKBomb: return "LLKBomb";
-    case LoadObjectType::LLKLine: return "LLKLine";
-    case LoadObjectType::LLKLinePoint: return "LLKLinePoint";
-    case LoadObjectType::GamePause: return "GamePause";
-    case LoadObjectType::GameOver: return "GameOver";
-    case LoadObjectType::ComboText: return "ComboText";
-    case LoadObjectType::kEnd: break;
+    case LoadObjectType::LLK:
+      return "LLK";
+    case LoadObjectType::LLKCircle:
+      return "LLKCircle";
+    case LoadObjectType::LLKBomb:
+      return "LLKBomb";
+    case LoadObjectType::LLKLine:
+      return "LLKLine";
+    case LoadObjectType::LLKLinePoint:
+      return "LLKLinePoint";
+    case LoadObjectType::GamePause:
+      return "GamePause";
+    case LoadObjectType::GameOver:
+      return "GameOver";
+    case LoadObjectType::ComboText:
+      return "ComboText";
+    case LoadObjectType::kEnd:
+      break;
   }
   return "kEnd";
 }

@@ -2,8 +2,12 @@
 
 platform::Ref<GameLayer> GameLayer::pInstance;
 
-void GameLayer::OnCreate() { pInstance = this; }
+void GameLayer::OnCreate() {
+  pInstance = this;
+}
 
-GameLayer* GameLayer::GetInstance() { return pInstance.Get(); }
+GameLayer* GameLayer::GetInstance() {
+  return pInstance.Get();
+}
 
 void GameLayer::LoadGameOver(bool /*pIsWin*/) {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -123,6 +124,10 @@ struct ErrorCase {
   std::string err;
   std::string out;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RuleToolErrors : public ::testing::TestWithParam<ErrorCase> {
  protected:

@@ -87,12 +87,15 @@ class BoardFixture : public ::testing::Test {
     mRes = mRoot->AddComponent<GameRes>();
     mBoardObject = scene.CreateObject("LLKManager", mRoot.Get());
     mBoard = mBoardObject->AddComponent<LLKManager>();
-    if (options.beforeInitObj) options.beforeInitObj();
-    if (options.initObj) mRes->InitObj();
+    if (options.beforeInitObj)
+      options.beforeInitObj();
+    if (options.initObj)
+      mRes->InitObj();
   }
 
   void Frames(int count, double seconds = 1.0 / 60) {
-    for (int i = 0; i < count; ++i) mEngine->Step(seconds);
+    for (int i = 0; i < count; ++i)
+      mEngine->Step(seconds);
   }
 
   static std::string FruitName(int kind) { return "GL_Num01_" + QZFormatD2(kind); }
@@ -104,14 +107,16 @@ class BoardFixture : public ::testing::Test {
   // The tiles in list order.
   std::vector<LLK*> Tiles() const {
     std::vector<LLK*> tiles;
-    for (const platform::Ref<LLK>& tile : mBoard->mLLKList) tiles.push_back(tile.Get());
+    for (const platform::Ref<LLK>& tile : mBoard->mLLKList)
+      tiles.push_back(tile.Get());
     return tiles;
   }
   // The board object's children of one template.
   std::vector<platform::SceneObject*> ChildrenNamed(const std::string& name) const {
     std::vector<platform::SceneObject*> found;
     for (const auto& child : mBoardObject->Children()) {
-      if (child->Name() == name && !child->IsDestroyed()) found.push_back(child.get());
+      if (child->Name() == name && !child->IsDestroyed())
+        found.push_back(child.get());
     }
     return found;
   }
@@ -154,7 +159,8 @@ class BoardFixture : public ::testing::Test {
         continue;
       }
       platform::ObjectData data = Template(type);
-      if (options.editTemplate) options.editTemplate(type, data);
+      if (options.editTemplate)
+        options.editTemplate(type, data);
       mEngine->GetResources().AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
     }
   }
@@ -168,7 +174,8 @@ class BoardFixture : public ::testing::Test {
       mEngine->GetResources().AddSprite(path, std::move(sprite));
     };
     for (int kind = 1; kind <= 18; ++kind) {
-      if (std::find(options.missingFruit.begin(), options.missingFruit.end(), kind) == options.missingFruit.end()) {
+      if (std::find(options.missingFruit.begin(), options.missingFruit.end(), kind) ==
+          options.missingFruit.end()) {
         add(FruitPath(kind));
       }
     }
@@ -176,6 +183,7 @@ class BoardFixture : public ::testing::Test {
       add(FramePath("LLKBox", frame));
       add(FramePath("NewLLKBox", frame));
     }
-    for (int frame = 1; frame <= 22; ++frame) add(FramePath("GL_NewBomb", frame));
+    for (int frame = 1; frame <= 22; ++frame)
+      add(FramePath("GL_NewBomb", frame));
   }
 };

@@ -25,7 +25,8 @@ class QZAnimateTest : public ::testing::Test {
     for (int frame = 1; frame <= 4; ++frame) {
       // Frame 3 of "Gap" is missing on purpose.
       AddFrame("Spin", frame);
-      if (frame != 3) AddFrame("Gap", frame);
+      if (frame != 3)
+        AddFrame("Gap", frame);
     }
     object = engine->GetScene().CreateObject("Burst");
     image = object->AddComponent<platform::Image>();
@@ -45,12 +46,14 @@ class QZAnimateTest : public ::testing::Test {
   }
   // The frame shown, as its number, 0 for an empty entry.
   int Shown() const {
-    if (image->mSprite == nullptr) return 0;
+    if (image->mSprite == nullptr)
+      return 0;
     const std::string& path = image->mSprite->path;
     return std::stoi(path.substr(path.size() - 2));
   }
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Step(1.0 / 60);
+    for (int i = 0; i < count; ++i)
+      engine->Step(1.0 / 60);
   }
 
   std::unique_ptr<platform::Engine> engine;

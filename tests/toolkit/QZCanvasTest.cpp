@@ -29,7 +29,8 @@ struct ScreenCanvasCase {
 TEST_F(QZCanvasTest, BeforeInitEveryScreenPointMapsToTheBottomCentre) {
   QZCanvas::kCanvasSizeX = 0;
   EXPECT_EQ(QZCanvas::kCanvasSizeY, 600.0f);
-  for (const platform::Vec3& p : {platform::Vec3{0, 0, 0}, platform::Vec3{200, 400, 5}, platform::Vec3{400, 800, 0}}) {
+  for (const platform::Vec3& p :
+       {platform::Vec3{0, 0, 0}, platform::Vec3{200, 400, 5}, platform::Vec3{400, 800, 0}}) {
     EXPECT_EQ(QZCanvas::GetUIPointByScreenPoint(p), (platform::Vec3{0, -300, 0}));
   }
 }
@@ -82,7 +83,8 @@ TEST_F(QZCanvasTest, LiftsALocalPointThroughItsAncestors) {
   EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 0), (platform::Vec3{40, 100, 3}));
   EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, -2), (platform::Vec3{40, 100, 3}));
   // One level: the board's rotation is ignored and z is never transformed.
-  EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 1), (platform::Vec3{10 + 40 * 1.1f, -20 + 100 * 1.1f, 3}));
+  EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 1),
+            (platform::Vec3{10 + 40 * 1.1f, -20 + 100 * 1.1f, 3}));
   const platform::Vec3 two{1000 + (10 + 40 * 1.1f) * 10, 1000 + (-20 + 100 * 1.1f) * 10, 3};
   EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 2), two);
   // More levels than ancestors stop at the root.

@@ -1,4 +1,5 @@
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct AspectCase {
   std::size_t tiles;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LLKManagerAspect : public BoardFixture, public ::testing::WithParamInterface<AspectCase> {};
 
 }  // namespace
@@ -33,16 +38,17 @@ TEST_P(LLKManagerAspect, ChoosesGridAndScaleByScreenAspect) {
   EXPECT_EQ(mBoard->mLLKList.size(), c.tiles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LLKManagerAspect,
-    ::testing::Values(AspectCase{"Tablet768x1024", 768, 1024, 9, 10, 1.1f, 56},
-                      AspectCase{"Tablet1536x2048", 1536, 2048, 9, 10, 1.1f, 56},
-                      AspectCase{"JustBelow145", 1000, 1449, 9, 10, 1.1f, 56},
-                      AspectCase{"Exactly145CountsAbove", 1080, 1566, 8, 11, 1.15f, 54},
-                      AspectCase{"Phone1080x1920", 1080, 1920, 8, 11, 1.15f, 54},
-                      AspectCase{"Exactly185CountsAbove", 1080, 1998, 8, 11, 0.95f, 54},
-                      AspectCase{"Tall1080x2160", 1080, 2160, 8, 11, 0.95f, 54}),
-    [](const ::testing::TestParamInfo<AspectCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, LLKManagerAspect,
+                         ::testing::Values(AspectCase{"Tablet768x1024", 768, 1024, 9, 10, 1.1f, 56},
+                                           AspectCase{"Tablet1536x2048", 1536, 2048, 9, 10, 1.1f, 56},
+                                           AspectCase{"JustBelow145", 1000, 1449, 9, 10, 1.1f, 56},
+                                           AspectCase{"Exactly145CountsAbove", 1080, 1566, 8, 11, 1.15f, 54},
+                                           AspectCase{"Phone1080x1920", 1080, 1920, 8, 11, 1.15f, 54},
+                                           AspectCase{"Exactly185CountsAbove", 1080, 1998, 8, 11, 0.95f, 54},
+                                           AspectCase{"Tall1080x2160", 1080, 2160, 8, 11, 0.95f, 54}),
+                         [](const ::testing::TestParamInfo<AspectCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LLKManagerTest, ScaleFactorMultipliesTheSceneScaleAndTheBoardRegisters) {
   Build({.initObj = false});
@@ -61,13 +67,15 @@ TEST_F(LLKManagerTest, GetPointCentresCellsOnTheBoardOrigin) {
     int columns, rows, i, j;
     platform::Vec3 point;
   };
-  const Case cases[] = {{9, 10, 0, 0, {-160, 180, 0}}, {9, 10, 8, 9, {160, -180, 0}}, {9, 10, 4, 5, {0, -20, 0}},
-                        {9, 10, 1, 1, {-120, 140, 0}}, {8, 11, 0, 0, {-140, 200, 0}}, {8, 11, 7, 10, {140, -200, 0}},
+  const Case cases[] = {{9, 10, 0, 0, {-160, 180, 0}}, {9, 10, 8, 9, {160, -180, 0}},
+                        {9, 10, 4, 5, {0, -20, 0}},    {9, 10, 1, 1, {-120, 140, 0}},
+                        {8, 11, 0, 0, {-140, 200, 0}}, {8, 11, 7, 10, {140, -200, 0}},
                         {8, 11, 3, 5, {-20, 0, 0}}};
   for (const Case& c : cases) {
     LLKManager::mMaxXNum = c.columns;
     LLKManager::mMaxYNum = c.rows;
-    EXPECT_EQ(mBoard->GetPoint(c.i, c.j), c.point) << c.columns << "x" << c.rows << " cell " << c.i << "," << c.j;
+    EXPECT_EQ(mBoard->GetPoint(c.i, c.j), c.point)
+        << c.columns << "x" << c.rows << " cell " << c.i << "," << c.j;
     EXPECT_EQ(mBoard->GetPoint(c.i + 1, c.j).x - c.point.x, 40.0f);
     EXPECT_EQ(c.point.y - mBoard->GetPoint(c.i, c.j + 1).y, 40.0f);
   }
@@ -99,6 +107,10 @@ struct DealCase {
   int fourTimes;
 };
 
+void PrintTo(const DealCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LLKManagerDeal : public BoardFixture, public ::testing::WithParamInterface<DealCase> {};
 
 }  // namespace
@@ -122,7 +134,8 @@ TEST_P(LLKManagerDeal, FillsThePlayableAreaWithPairsInColumnMajorOrder) {
       }
     }
   }
-  for (int kind = 1; kind <= 18; ++kind) EXPECT_EQ(counts[kind], kind <= c.fourTimes ? 4 : 2) << "kind " << kind;
+  for (int kind = 1; kind <= 18; ++kind)
+    EXPECT_EQ(counts[kind], kind <= c.fourTimes ? 4 : 2) << "kind " << kind;
 
   const std::vector<LLK*> tiles = Tiles();
   ASSERT_EQ(tiles.size(), std::size_t((c.columns - 2) * (c.rows - 2)));
@@ -148,13 +161,16 @@ TEST_P(LLKManagerDeal, FillsThePlayableAreaWithPairsInColumnMajorOrder) {
 INSTANTIATE_TEST_SUITE_P(Grids, LLKManagerDeal,
                          ::testing::Values(DealCase{"NineByTen", 768, 1024, 9, 10, 10},
                                            DealCase{"EightByEleven", 1080, 1920, 8, 11, 9}),
-                         [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DealCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LLKManagerTest, RingsAndPropsFollowTheTiles) {
   Build();
   const auto& children = mBoardObject->Children();
   ASSERT_EQ(children.size(), 56u + 3u);
-  for (std::size_t k = 0; k < 56; ++k) EXPECT_EQ(children[k]->Name(), "LLK");
+  for (std::size_t k = 0; k < 56; ++k)
+    EXPECT_EQ(children[k]->Name(), "LLK");
   const char* expectedFrames[] = {"NewLLKBox", "NewLLKBox", "LLKBox"};
   for (std::size_t k = 0; k < 3; ++k) {
     platform::SceneObject* ring = children[56 + k].get();
@@ -220,7 +236,8 @@ TEST_F(LLKManagerTest, GetSpriteMissesAreLoggedAndGiveNone) {
   EXPECT_EQ(mBoard->GetSprite("GL_Num01_05"), nullptr);
   int kindFive = 0;
   for (LLK* t : Tiles()) {
-    if (t->mState != 5) continue;
+    if (t->mState != 5)
+      continue;
     ++kindFive;
     EXPECT_EQ(t->Object().GetComponentAt<platform::Image>("Fruit")->mSprite, nullptr);
   }
@@ -233,7 +250,8 @@ TEST_F(LLKManagerTest, FruitImagesArriveOnceSoTheBoardIsDealtOnce) {
   mBoard->InitFruitSprite();
   EXPECT_EQ(mBoard->mLLKList.size(), 56u);
   EXPECT_EQ(ChildrenNamed("LLK").size(), 56u);
-  EXPECT_EQ(platform::Log::Count("LLKManager: the fruit image GL_Num01_01 arrived twice; the board is not dealt again."),
+  EXPECT_EQ(platform::Log::Count(
+                "LLKManager: the fruit image GL_Num01_01 arrived twice; the board is not dealt again."),
             1);
 }
 
@@ -273,11 +291,14 @@ TEST_F(LLKManagerTest, IsClearDrawsThePathOnThePlaySceneBoard) {
   LLK* first = nullptr;
   LLK* second = nullptr;
   for (LLK* t : tiles) {
-    if (t->mX == 1 && t->mY == 1) first = t;
-    if (t->mX == 3 && t->mY == 3) second = t;
+    if (t->mX == 1 && t->mY == 1)
+      first = t;
+    if (t->mX == 3 && t->mY == 3)
+      second = t;
   }
   ASSERT_TRUE(first && second);
-  for (auto& column : mBoard->mState) std::fill(column.begin(), column.end(), 0);
+  for (auto& column : mBoard->mState)
+    std::fill(column.begin(), column.end(), 0);
   mBoard->mState[1][1] = mBoard->mState[3][3] = 4;
   EXPECT_TRUE(mBoard->IsClear(*first, *second, false));
   EXPECT_EQ(ChildrenNamed("LLKLine").size(), 0u);
@@ -314,7 +335,8 @@ TEST_F(LLKManagerTest, IsDeadLLKScansEveryPairOfTiles) {
   LLK* a = Tiles()[0];
   LLK* b = nullptr;
   for (LLK* t : Tiles()) {
-    if (t->mX == 5 && t->mY == 1) b = t;
+    if (t->mX == 5 && t->mY == 1)
+      b = t;
   }
   ASSERT_EQ((std::pair{a->mX, a->mY}), (std::pair{1, 1}));
   ASSERT_NE(b, nullptr);
@@ -338,11 +360,12 @@ TEST_F(LLKManagerTest, TestDumpsCountMismatchesAndCells) {
   platform::Log::ClearRecent();
   mBoard->Test();
   std::vector<std::string> lines;
-  for (const platform::LogLine& line : platform::Log::Recent()) lines.push_back(line.text);
+  for (const platform::LogLine& line : platform::Log::Recent())
+    lines.push_back(line.text);
   const int cell = mBoard->mState[2][1];
-  EXPECT_EQ(lines, (std::vector<std::string>{"4", "2  1  9   " + std::to_string(cell),
-                                             "1  1   " + std::to_string(mBoard->mState[1][1]),
-                                             "1  2   " + std::to_string(mBoard->mState[1][2]),
-                                             "2  1   " + std::to_string(cell),
-                                             "2  2   " + std::to_string(mBoard->mState[2][2])}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "4", "2  1  9   " + std::to_string(cell), "1  1   " + std::to_string(mBoard->mState[1][1]),
+                "1  2   " + std::to_string(mBoard->mState[1][2]), "2  1   " + std::to_string(cell),
+                "2  2   " + std::to_string(mBoard->mState[2][2])}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@ std::vector<std::vector<int>> Grid(int columns, int rows, const std::vector<Tile
   LLKManager::mMaxXNum = columns;
   LLKManager::mMaxYNum = rows;
   std::vector<std::vector<int>> grid(columns, std::vector<int>(rows, 0));
-  for (const Tile& t : tiles) grid[t.x][t.y] = t.kind;
+  for (const Tile& t : tiles)
+    grid[t.x][t.y] = t.kind;
   return grid;
 }
 
@@ -36,7 +38,8 @@ Path DrawnPath(int i, int j, int m, int n, const std::vector<std::vector<int>>& 
   const bool linked = LLKRule::isClear(i, j, m, n, grid, true);
   LLKRule::kDrawLineObserver = nullptr;
   Path path;
-  if (!segments.empty()) path.push_back({segments[0][0], segments[0][1]});
+  if (!segments.empty())
+    path.push_back({segments[0][0], segments[0][1]});
   for (std::size_t k = 0; k < segments.size(); ++k) {
     // Segments join end to start and none has zero length.
     if (k > 0) {
@@ -50,9 +53,11 @@ Path DrawnPath(int i, int j, int m, int n, const std::vector<std::vector<int>>& 
 }
 
 std::string Show(const Path& path) {
-  if (path.empty()) return "none";
+  if (path.empty())
+    return "none";
   std::string text;
-  for (const Cell& c : path) text += "(" + std::to_string(c.first) + "," + std::to_string(c.second) + ")";
+  for (const Cell& c : path)
+    text += "(" + std::to_string(c.first) + "," + std::to_string(c.second) + ")";
   return text;
 }
 
@@ -66,6 +71,10 @@ struct LinkCase {
   Path expected;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LinkRule : public ::testing::TestWithParam<LinkCase> {
  protected:
   void SetUp() override {
@@ -78,21 +87,58 @@ class LinkRule : public ::testing::TestWithParam<LinkCase> {
 // The two tiles to link have kind 1, every other tile another kind.
 const LinkCase kLinkCases[] = {
     {"CornerAInFirstTilesColumn", 9, 10, {{1, 1, 1}, {3, 3, 1}}, {1, 1}, {3, 3}, {{1, 1}, {1, 3}, {3, 3}}},
-    {"CornerBWhenCornerAIsTaken", 9, 10, {{1, 1, 1}, {3, 3, 1}, {1, 3, 2}}, {1, 1}, {3, 3}, {{1, 1}, {3, 1}, {3, 3}}},
-    {"SwappedOrderTurnsInTheOtherColumn", 9, 10, {{1, 1, 1}, {3, 3, 1}}, {3, 3}, {1, 1}, {{3, 3}, {3, 1}, {1, 1}}},
+    {"CornerBWhenCornerAIsTaken",
+     9,
+     10,
+     {{1, 1, 1}, {3, 3, 1}, {1, 3, 2}},
+     {1, 1},
+     {3, 3},
+     {{1, 1}, {3, 1}, {3, 3}}},
+    {"SwappedOrderTurnsInTheOtherColumn",
+     9,
+     10,
+     {{1, 1, 1}, {3, 3, 1}},
+     {3, 3},
+     {1, 1},
+     {{3, 3}, {3, 1}, {1, 1}}},
     {"HorizontalNeighbours", 9, 10, {{4, 4, 1}, {5, 4, 1}}, {4, 4}, {5, 4}, {{4, 4}, {5, 4}}},
     {"VerticalNeighbours", 9, 10, {{4, 4, 1}, {4, 5, 1}}, {4, 5}, {4, 4}, {{4, 5}, {4, 4}}},
     {"NeighboursOnAFullBoardStillLink", 9, 10, {}, {3, 3}, {4, 3}, {{3, 3}, {4, 3}}},
     {"StraightAcrossEmptyCells", 9, 10, {{2, 4, 1}, {6, 4, 1}}, {2, 4}, {6, 4}, {{2, 4}, {6, 4}}},
-    {"RowBelowTheBlockerIsTriedFirst", 9, 10, {{2, 4, 1}, {6, 4, 1}, {4, 4, 2}}, {2, 4}, {6, 4},
+    {"RowBelowTheBlockerIsTriedFirst",
+     9,
+     10,
+     {{2, 4, 1}, {6, 4, 1}, {4, 4, 2}},
+     {2, 4},
+     {6, 4},
      {{2, 4}, {2, 5}, {6, 5}, {6, 4}}},
-    {"MiddleColumnWhenBothCornersAreTaken", 9, 10, {{2, 2, 1}, {6, 7, 1}, {2, 7, 2}, {6, 2, 3}}, {2, 2}, {6, 7},
+    {"MiddleColumnWhenBothCornersAreTaken",
+     9,
+     10,
+     {{2, 2, 1}, {6, 7, 1}, {2, 7, 2}, {6, 2, 3}},
+     {2, 2},
+     {6, 7},
      {{2, 2}, {4, 2}, {4, 7}, {6, 7}}},
-    {"SwappedThreeSegmentsKeepTheTurningColumn", 9, 10, {{2, 2, 1}, {6, 7, 1}, {2, 7, 2}, {6, 2, 3}}, {6, 7}, {2, 2},
+    {"SwappedThreeSegmentsKeepTheTurningColumn",
+     9,
+     10,
+     {{2, 2, 1}, {6, 7, 1}, {2, 7, 2}, {6, 2, 3}},
+     {6, 7},
+     {2, 2},
      {{6, 7}, {4, 7}, {4, 2}, {2, 2}}},
-    {"BorderRowZeroIsFoundLast", 9, 10, {{2, 1, 1}, {5, 1, 1}, {3, 1, 2}, {2, 2, 3}, {5, 2, 4}}, {2, 1}, {5, 1},
+    {"BorderRowZeroIsFoundLast",
+     9,
+     10,
+     {{2, 1, 1}, {5, 1, 1}, {3, 1, 2}, {2, 2, 3}, {5, 2, 4}},
+     {2, 1},
+     {5, 1},
      {{2, 1}, {2, 0}, {5, 0}, {5, 1}}},
-    {"BorderColumnDetour", 9, 10, {{1, 2, 1}, {1, 6, 1}, {1, 4, 2}, {2, 2, 3}, {2, 6, 4}}, {1, 2}, {1, 6},
+    {"BorderColumnDetour",
+     9,
+     10,
+     {{1, 2, 1}, {1, 6, 1}, {1, 4, 2}, {2, 2, 3}, {2, 6, 4}},
+     {1, 2},
+     {1, 6},
      {{1, 2}, {0, 2}, {0, 6}, {1, 6}}},
     {"DifferentKindsNeverLink", 9, 10, {{4, 4, 1}, {5, 4, 2}}, {4, 4}, {5, 4}, {}},
     {"TileNeverLinksWithItself", 9, 10, {{4, 4, 1}}, {4, 4}, {4, 4}, {}},
@@ -110,7 +156,8 @@ TEST_P(LinkRule, DrawsTheFirstPathInTrialOrder) {
     grid = Grid(c.columns, c.rows, {});
     int kind = 2;
     for (int i = 1; i < c.columns - 1; ++i) {
-      for (int j = 1; j < c.rows - 1; ++j) grid[i][j] = kind++;
+      for (int j = 1; j < c.rows - 1; ++j)
+        grid[i][j] = kind++;
     }
     grid[c.first.first][c.first.second] = 1;
     grid[c.second.first][c.second.second] = 1;
@@ -128,14 +175,17 @@ TEST_P(LinkRule, DrawsTheFirstPathInTrialOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LinkRule, ::testing::ValuesIn(kLinkCases),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LinkRule, FullBoardOppositeCornersDoNotLink) {
   for (const auto& [columns, rows] : {std::pair{9, 10}, std::pair{8, 11}}) {
     std::vector<std::vector<int>> grid = Grid(columns, rows, {});
     int kind = 2;
     for (int i = 1; i < columns - 1; ++i) {
-      for (int j = 1; j < rows - 1; ++j) grid[i][j] = kind++;
+      for (int j = 1; j < rows - 1; ++j)
+        grid[i][j] = kind++;
     }
     grid[1][1] = 1;
     grid[columns - 2][rows - 2] = 1;
@@ -169,6 +219,10 @@ struct OrderCase {
   std::vector<int> order;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LinkRuleOrder : public ::testing::TestWithParam<OrderCase> {
  protected:
   void SetUp() override { platform::Log::SetConsole(false); }
@@ -181,7 +235,8 @@ TEST_P(LinkRuleOrder, TriesTurningLinesFromTheMiddleOutLowerSideFirst) {
   std::vector<int> winners;
   for (std::size_t guard = 0; guard < 20; ++guard) {
     const Path path = DrawnPath(c.a.x, c.a.y, c.b.x, c.b.y, grid);
-    if (path.empty()) break;
+    if (path.empty())
+      break;
     ASSERT_EQ(path.size(), 4u) << Show(path);
     const int line = c.turnInColumns ? path[1].first : path[1].second;
     winners.push_back(line);
@@ -202,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"NineColumns", 9, 10, {2, 2, 1}, {2, 6, 1}, {2, 4, 2}, true, {4, 3, 5, 6, 1, 7, 0, 8}},
         OrderCase{"EightColumns", 8, 11, {5, 2, 1}, {5, 8, 1}, {5, 5, 2}, true, {4, 3, 2, 6, 1, 7, 0}},
         OrderCase{"TenRows", 9, 10, {2, 3, 1}, {6, 3, 1}, {4, 3, 2}, false, {5, 4, 6, 7, 2, 8, 1, 9, 0}},
-        OrderCase{"ElevenRows", 8, 11, {1, 6, 1}, {6, 6, 1}, {3, 6, 2}, false, {5, 4, 3, 7, 2, 8, 1, 9, 0, 10}}),
+        OrderCase{
+            "ElevenRows", 8, 11, {1, 6, 1}, {6, 6, 1}, {3, 6, 2}, false, {5, 4, 3, 7, 2, 8, 1, 9, 0, 10}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinkRule, CellsOffTheGridAreRefusedAndLogged) {

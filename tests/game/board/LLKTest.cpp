@@ -132,7 +132,8 @@ class LLKTemplateTest : public BoardFixture {};
 
 TEST_F(LLKTemplateTest, TileTemplateWithoutFruitIsAContentError) {
   Build({.editTemplate = [](LoadObjectType type, platform::ObjectData& data) {
-    if (type == LoadObjectType::LLK) data.children.resize(1);
+    if (type == LoadObjectType::LLK)
+      data.children.resize(1);
   }});
   EXPECT_EQ(platform::Log::Count("LLK: the tile 'LLK' lacks its Frame or its Fruit image."), 56);
   ASSERT_EQ(mBoard->mLLKList.size(), 56u);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class GameDefineProgressBase {
   // Every key in the store with its integer value.
   std::vector<std::pair<std::string, int>> Keys() {
     std::vector<std::pair<std::string, int>> keys;
-    for (const platform::PrefsEntry& e : Store().Entries()) keys.emplace_back(e.key, e.intValue);
+    for (const platform::PrefsEntry& e : Store().Entries())
+      keys.emplace_back(e.key, e.intValue);
     return keys;
   }
 
@@ -47,6 +49,10 @@ struct ModeCase {
   GameMode mode;
   ProgressCase progress;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << GameModeName(c.mode) << " " << c.progress.name;
+}
 
 std::string KeyOf(Op op, GameMode mode) {
   const bool unlocked = op == Op::kSetUnlocked || op == Op::kGetUnlocked;
@@ -79,7 +85,8 @@ const ProgressCase kProgressCases[] = {
 std::vector<ModeCase> AllModeCases() {
   std::vector<ModeCase> cases;
   for (GameMode mode : {GameMode::kMode1, GameMode::kMode2, GameMode::kMode3}) {
-    for (const ProgressCase& c : kProgressCases) cases.push_back({mode, c});
+    for (const ProgressCase& c : kProgressCases)
+      cases.push_back({mode, c});
   }
   return cases;
 }
@@ -92,16 +99,26 @@ TEST_P(GameDefineProgress, ClampsAndRepairsOnlyItsOwnKey) {
   const GameMode mode = GetParam().mode;
   const ProgressCase& c = GetParam().progress;
   const std::string key = KeyOf(c.op, mode);
-  if (c.stored) Store().SetInt(key, *c.stored);
+  if (c.stored)
+    Store().SetInt(key, *c.stored);
   switch (c.op) {
-    case Op::kSetUnlocked: GameDefine::SetPlayerMaxLevel(c.argument, mode); break;
-    case Op::kSetFinished: GameDefine::SetPlayerFinishedMaxLevel(c.argument, mode); break;
-    case Op::kGetUnlocked: EXPECT_EQ(GameDefine::GetPlayerMaxLevel(mode), c.returned); break;
-    case Op::kGetFinished: EXPECT_EQ(GameDefine::GetPlayerFinishedMaxLevel(mode), c.returned); break;
+    case Op::kSetUnlocked:
+      GameDefine::SetPlayerMaxLevel(c.argument, mode);
+      break;
+    case Op::kSetFinished:
+      GameDefine::SetPlayerFinishedMaxLevel(c.argument, mode);
+      break;
+    case Op::kGetUnlocked:
+      EXPECT_EQ(GameDefine::GetPlayerMaxLevel(mode), c.returned);
+      break;
+    case Op::kGetFinished:
+      EXPECT_EQ(GameDefine::GetPlayerFinishedMaxLevel(mode), c.returned);
+      break;
   }
   // The only key touched is the mode's own: other modes and the other level kind stay absent.
   std::vector<std::pair<std::string, int>> expected;
-  if (c.after) expected.emplace_back(key, *c.after);
+  if (c.after)
+    expected.emplace_back(key, *c.after);
   EXPECT_EQ(Keys(), expected);
 }
 
@@ -161,9 +178,10 @@ int TraceThreeKeys() {
   GameDefine::TestSaveFileNum("B");
   GameDefine::TestSaveFileNum("A");
   std::vector<std::string> lines;
-  for (const platform::LogLine& line : platform::Log::Recent()) lines.push_back(line.text);
-  const std::vector<std::string> expected{"保存文件的类型个数: 1", "新加入一个类型: B", "保存文件的类型个数: 2",
-                                          "保存文件的类型个数: 2"};
+  for (const platform::LogLine& line : platform::Log::Recent())
+    lines.push_back(line.text);
+  const std::vector<std::string> expected{"保存文件的类型个数: 1", "新加入一个类型: B",
+                                          "保存文件的类型个数: 2", "保存文件的类型个数: 2"};
   return lines == expected ? 0 : 1;
 }
 

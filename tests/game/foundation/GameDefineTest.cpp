@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,23 +25,33 @@ int CheckFirstAndSecondStartUp() {
   options.screenHeight = 800;
   platform::Engine engine{options};
   platform::Log::SetConsole(false);
-  if (GameDefine::kQZDeltaTime != 0.0165f) return 1;
-  if (GameDefine::kGameState != GameState::kInGamePlay) return 2;
-  if (QZCanvas::kCanvasSizeX != 0.0f) return 3;
-  if (SoundManager::kIsInit) return 4;
+  if (GameDefine::kQZDeltaTime != 0.0165f)
+    return 1;
+  if (GameDefine::kGameState != GameState::kInGamePlay)
+    return 2;
+  if (QZCanvas::kCanvasSizeX != 0.0f)
+    return 3;
+  if (SoundManager::kIsInit)
+    return 4;
   platform::Time::SetTargetFrameRate(25);
   platform::Time::SetVSyncCount(1);
   GameDefine::InitGame();
-  if (platform::Time::TargetFrameRate() != 60 || platform::Time::VSyncCount() != 0) return 5;
-  if (GameDefine::kQZDeltaTime != 1.0f / 60.0f) return 6;
-  if (QZCanvas::kCanvasSizeX != 300.0f) return 7;
-  if (!SoundManager::kIsInit) return 8;
+  if (platform::Time::TargetFrameRate() != 60 || platform::Time::VSyncCount() != 0)
+    return 5;
+  if (GameDefine::kQZDeltaTime != 1.0f / 60.0f)
+    return 6;
+  if (QZCanvas::kCanvasSizeX != 300.0f)
+    return 7;
+  if (!SoundManager::kIsInit)
+    return 8;
   // A second start-up (the play scene after the menu) applies nothing again.
   platform::Time::SetTargetFrameRate(25);
   engine.SetScreenSize(1000, 1000);
   GameDefine::InitGame();
-  if (platform::Time::TargetFrameRate() != 25) return 9;
-  if (QZCanvas::kCanvasSizeX != 300.0f) return 10;
+  if (platform::Time::TargetFrameRate() != 25)
+    return 9;
+  if (QZCanvas::kCanvasSizeX != 300.0f)
+    return 10;
   return 0;
 }
 
@@ -73,13 +84,18 @@ TEST(GameDefine, GetRandNumStaysInHalfOpenRange) {
     ASSERT_LT(n, 7);
     ++seen[n - 4];
   }
-  for (int count : seen) EXPECT_GT(count, 0);
+  for (int count : seen)
+    EXPECT_GT(count, 0);
 }
 
 struct IntTextCase {
   std::string text;
   int value;
 };
+
+void PrintTo(const IntTextCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class GameDefineIntByString : public ::testing::TestWithParam<IntTextCase> {};
 
@@ -89,9 +105,9 @@ TEST_P(GameDefineIntByString, ReadsTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, GameDefineIntByString,
                          ::testing::Values(IntTextCase{"", 0}, IntTextCase{"0", 0}, IntTextCase{"05", 0},
-                                           IntTextCase{"0x1", 0}, IntTextCase{"0abc", 0}, IntTextCase{"12", 12},
-                                           IntTextCase{"-3", -3}, IntTextCase{"+8", 8}, IntTextCase{"7", 7},
-                                           IntTextCase{"2147483647", INT_MAX},
+                                           IntTextCase{"0x1", 0}, IntTextCase{"0abc", 0},
+                                           IntTextCase{"12", 12}, IntTextCase{"-3", -3}, IntTextCase{"+8", 8},
+                                           IntTextCase{"7", 7}, IntTextCase{"2147483647", INT_MAX},
                                            IntTextCase{"-2147483648", INT_MIN}));
 
 TEST(GameDefine, GetIntByStringThrowsForTextThatIsNoNumber) {
@@ -107,6 +123,10 @@ struct PicNameCase {
   GameLauguage language;
   std::string expected;
 };
+
+void PrintTo(const PicNameCase& c, std::ostream* os) {
+  *os << static_cast<int>(c.language) << c.expected;
+}
 
 class GameDefinePicName : public ::testing::TestWithParam<PicNameCase> {
  protected:

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,15 @@ std::vector<ProbeSeen> gProbeSeen;
 struct FactoryProbe : platform::Component {
   void OnCreate() override {
     GameRes* factory = GameRes::GetInstance();
-    if (factory == nullptr) return;
+    if (factory == nullptr)
+      return;
     gProbeSeen.push_back({Object().Name(), Holds(*factory, LoadObjectType::GameOver),
                           Holds(*factory, LoadObjectType::ComboText)});
   }
   static bool Holds(GameRes& factory, LoadObjectType type) {
     platform::SceneObject* made = factory.CreateObject(type, {0, 0, 0}, GameDefine::kScaleOne, true, nullptr);
-    if (made == nullptr) return false;
+    if (made == nullptr)
+      return false;
     made->Destroy();
     return true;
   }
@@ -61,6 +64,10 @@ struct TriggerCase {
   std::size_t rings;
 };
 
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GameResTrigger : public GameResTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 }  // namespace
@@ -83,7 +90,8 @@ TEST_P(GameResTrigger, DealsOnceWhenSevenTemplatesAreStored) {
     }
   }
   if (c.dealt) {
-    EXPECT_EQ(platform::Log::Count("LLKManager: the fruit image GL_Num01_01 arrived twice; the board is not dealt again."),
+    EXPECT_EQ(platform::Log::Count(
+                  "LLKManager: the fruit image GL_Num01_01 arrived twice; the board is not dealt again."),
               0);
   }
 }
@@ -96,16 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"NoRingTemplateDealsAfterTheLastLoad", {LoadObjectType::LLKCircle}, true, true, 56, 0},
         TriggerCase{"NoComboTextDealsAfterGameOver", {LoadObjectType::ComboText}, true, false, 56, 3},
         TriggerCase{"NoGameOverDealsAfterComboText", {LoadObjectType::GameOver}, true, true, 56, 3},
-        TriggerCase{"TwoMissingNeverDeal", {LoadObjectType::LLKBomb, LoadObjectType::GamePause}, false, false, 0, 0},
-        TriggerCase{"TileAndComboTextMissingNeverDeal", {LoadObjectType::LLK, LoadObjectType::ComboText}, false, false,
-                    0, 0}),
+        TriggerCase{
+            "TwoMissingNeverDeal", {LoadObjectType::LLKBomb, LoadObjectType::GamePause}, false, false, 0, 0},
+        TriggerCase{"TileAndComboTextMissingNeverDeal",
+                    {LoadObjectType::LLK, LoadObjectType::ComboText},
+                    false,
+                    false,
+                    0,
+                    0}),
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameResTest, MissingTileTemplateLeavesTheGridDealtWithoutTiles) {
   Build({.missingTemplates = {LoadObjectType::LLK}});
   EXPECT_EQ(platform::Log::Count("资源文件夹中没有此种物体: LLK"), 56);
   int filled = 0;
-  for (const auto& column : mBoard->mState) filled += int(std::count_if(column.begin(), column.end(), [](int v) { return v != 0; }));
+  for (const auto& column : mBoard->mState)
+    filled += int(std::count_if(column.begin(), column.end(), [](int v) { return v != 0; }));
   EXPECT_EQ(filled, 56);
 }
 
@@ -148,8 +162,8 @@ TEST_F(GameResTest, WorldObjectWithoutParentGoesUnderTheFactory) {
 TEST_F(GameResTest, WorldObjectWithAParentStaysAtTheTopLevel) {
   Build();
   const platform::Vec3 point{-8, 9, 0};
-  platform::SceneObject* made = mRes->CreateObject(LoadObjectType::GameOver, point, GameDefine::kScaleOne, false,
-                                                   mBoardObject.Get());
+  platform::SceneObject* made =
+      mRes->CreateObject(LoadObjectType::GameOver, point, GameDefine::kScaleOne, false, mBoardObject.Get());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Parent(), nullptr);
   EXPECT_EQ(made->WorldPosition(), point);
@@ -158,14 +172,17 @@ TEST_F(GameResTest, WorldObjectWithAParentStaysAtTheTopLevel) {
 TEST_F(GameResTest, KindsWithoutTemplateAreLoggedAndGiveNone) {
   Build({.missingTemplates = {LoadObjectType::LLKLine}});
   platform::Log::ClearRecent();
-  EXPECT_EQ(mRes->CreateObject(LoadObjectType::kEnd, {}, GameDefine::kScaleOne, true, mBoardObject.Get()), nullptr);
+  EXPECT_EQ(mRes->CreateObject(LoadObjectType::kEnd, {}, GameDefine::kScaleOne, true, mBoardObject.Get()),
+            nullptr);
   EXPECT_EQ(mRes->CreateObject(LoadObjectType::LLKLine, {}, GameDefine::kScaleOne, true, mBoardObject.Get()),
             nullptr);
   EXPECT_EQ(mRes->CreateObject(LoadObjectType(42), {}, GameDefine::kScaleOne, true, nullptr), nullptr);
   std::vector<std::string> lines;
-  for (const platform::LogLine& line : platform::Log::Recent()) lines.push_back(line.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{"资源文件夹中没有此种物体: kEnd", "资源文件夹中没有此种物体: LLKLine",
-                                             "资源文件夹中没有此种物体: kEnd"}));
+  for (const platform::LogLine& line : platform::Log::Recent())
+    lines.push_back(line.text);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"资源文件夹中没有此种物体: kEnd", "资源文件夹中没有此种物体: LLKLine",
+                                      "资源文件夹中没有此种物体: kEnd"}));
 }
 
 TEST_F(GameResTest, SecondInitObjIsRefusedWithoutDealingAgain) {

@@ -35,8 +35,10 @@ class QZLoaderTest : public ::testing::Test {
 TEST_F(QZLoaderTest, DeliversSpritesBeforeReturning) {
   std::vector<std::string> calls;
   QZLoadCallBack<platform::Sprite> callback;
-  callback.Add([&](std::shared_ptr<const platform::Sprite> obj) { calls.push_back(obj ? obj->path : "none"); });
-  callback.Add([&](std::shared_ptr<const platform::Sprite> obj) { calls.push_back(obj ? "second" : "second none"); });
+  callback.Add(
+      [&](std::shared_ptr<const platform::Sprite> obj) { calls.push_back(obj ? obj->path : "none"); });
+  callback.Add(
+      [&](std::shared_ptr<const platform::Sprite> obj) { calls.push_back(obj ? "second" : "second none"); });
   QZLoader::LoadAsync<platform::Sprite>("Assets/GameRes/Sprite/Res1/GL_Num01_03", ".png", callback);
   EXPECT_EQ(calls, (std::vector<std::string>{"Assets/GameRes/Sprite/Res1/GL_Num01_03", "second"}));
   QZLoader::LoadAsync<platform::Sprite>("Assets/GameRes/Sprite/Res1/GL_Num01_99", ".png", callback);

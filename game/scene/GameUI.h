@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Image;
+class Text;
+}  // namespace platform
+
+// The play scene's HUD: the top bar with the level number and the time bar, the bottom bar with the
+// pause and prop buttons and their counters. It runs the level timer and rates a won level.
+class GameUI : public platform::Component {
+ public:
+  // Registers with the root and builds the top and bottom bars.
+  void OnFirstFrame() override;
+  // Advances the level timer in play; a bar that runs out loses the level.
+  void OnFrame() override;
+
+  // Shows a magnifier count (smaller type above 999).
+  void UpdateMagnifierNumText(int pNum);
+  // Refills the time bar after a removal in the per-pair modes; nothing in kMode1.
+  void ResetGameTime();
+  // Rates a won level: writes the root's mStarsNum and mScore.
+  void ComputeStarNum();
+
+ private:
+  // The time bar's fill image.
+  platform::Ref<platform::Image> mFill;
+
+ public:
+  // Seconds of play in this level; never reset during the level.
+  float mGameTimeIndex = 0;
+
+ private:
+  // Seconds used on the current time bar.
+  float mProgressBarTimeIndex = 0;
+  int mBombPropNum = 2;
+  int mRefreshPropNum = 1;
+  platform::Ref<platform::Text> mRefreshPropNumText;
+  platform::Ref<platform::Text> mMagnifierPropNumText;
+  platform::Ref<platform::Text> mBombPropNumText;
+
+  void ClickButton(int pID);
+  float GetProgressBarTotalTime() const;
+  void Test();
+  void InitTopUI();
+  void InitBottomUI();
+
+  // The state dump and the tests read the private timer and counts.
+  friend struct GameUIInspector;
+};
