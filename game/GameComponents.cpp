@@ -1,10 +1,19 @@
 #include "game/GameComponents.h"
 
+#include "game/board/ComboText.h"
 #include "game/board/LLK.h"
 #include "game/board/LLKManager.h"
+#include "game/frontend/GameOver.h"
+#include "game/frontend/GamePause.h"
+#include "game/frontend/LoadScene.h"
+#include "game/frontend/MainMenu.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
+#include "game/scene/A_Touch.h"
 #include "game/scene/GameLayer.h"
+#include "game/scene/GameUI.h"
+#include "game/scene/LLKTouch.h"
+#include "game/scene/UIScale.h"
 #include "platform/ComponentRegistry.h"
 #include "toolkit/Bezier.h"
 #include "toolkit/NetTime.h"
@@ -18,10 +27,19 @@
 
 void RegisterGameComponents() {
   platform::ComponentRegistry::Register<GameLayer>("GameLayer");
+  platform::ComponentRegistry::Register<GameUI>("GameUI");
+  platform::ComponentRegistry::Register<UIScale>("UIScale");
+  platform::ComponentRegistry::Register<A_Touch>("A_Touch");
+  platform::ComponentRegistry::Register<LLKTouch>("LLKTouch");
   platform::ComponentRegistry::Register<GameRes>("GameRes");
   platform::ComponentRegistry::Register<LLKManager>("LLKManager");
   platform::ComponentRegistry::Register<LLK>("LLK");
   platform::ComponentRegistry::Register<LLKUIProp>("LLKUIProp");
+  platform::ComponentRegistry::Register<ComboText>("ComboText");
+  platform::ComponentRegistry::Register<LoadScene>("LoadScene");
+  platform::ComponentRegistry::Register<MainMenu>("MainMenu");
+  platform::ComponentRegistry::Register<GameOver>("GameOver");
+  platform::ComponentRegistry::Register<GamePause>("GamePause");
   platform::ComponentRegistry::Register<QZAnimate>("QZAnimate");
   platform::ComponentRegistry::Register<QZActionUI>("QZActionUI");
   platform::ComponentRegistry::Register<QZButton>("QZButton");

@@ -19,8 +19,8 @@ namespace platform {
 struct EngineOptions {
   int screenWidth = 540;
   int screenHeight = 960;
-  // The resource root: the baked assets folder.
-  std::string assetsDir = "assets";
+  // The resource root: the baked assets folder. Empty (unit tests): only resources registered in memory.
+  std::string assetsDir;
   // The preferences store file; empty keeps the store in memory.
   std::string prefsPath;
   std::optional<std::uint64_t> seed;

@@ -207,6 +207,8 @@ std::shared_ptr<const T> LoadCached(std::map<std::string, std::shared_ptr<const 
     Log::Error(std::string("Refused ") + kind + " path outside the resource root: " + key);
     return nullptr;
   }
+  if (file.empty())
+    return nullptr;
   std::string bytes;
   std::string reason;
   switch (ReadFile(file, bytes, reason)) {
@@ -236,7 +238,7 @@ std::string SceneFile(const std::string& name) {
 ResourceCache::ResourceCache(std::string root) : mRoot(std::move(root)) {}
 
 std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path) {
-  return LoadCached(mSprites, path, FileFor(path, ".png"), "sprite",
+  return LoadCached(mSprites, path, DiskFile(path, ".png"), "sprite",
                     [&](const std::string& bytes, std::string& reason) {
                       auto sprite = DecodeSprite(bytes, reason);
                       if (sprite)
@@ -246,7 +248,7 @@ std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path)
 }
 
 std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string& path) {
-  return LoadCached(mTemplates, path, FileFor(path, ".json"), "template",
+  return LoadCached(mTemplates, path, DiskFile(path, ".json"), "template",
                     [](const std::string& bytes, std::string& reason) -> std::optional<ObjectData> {
                       const auto parsed = ParseJson(bytes, reason);
                       if (!parsed)
@@ -256,7 +258,7 @@ std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string&
 }
 
 std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path) {
-  return LoadCached(mClips, path, FileFor(path, ".wav"), "clip",
+  return LoadCached(mClips, path, DiskFile(path, ".wav"), "clip",
                     [&](const std::string& bytes, std::string& reason) {
                       auto clip = DecodeWav(bytes, reason);
                       if (clip)
@@ -266,7 +268,7 @@ std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path
 }
 
 std::shared_ptr<const SceneData> ResourceCache::LoadScene(const std::string& name) {
-  return LoadCached(mScenes, name, FileFor(SceneFile(name), ".json"), "scene",
+  return LoadCached(mScenes, name, DiskFile(SceneFile(name), ".json"), "scene",
                     [&](const std::string& bytes, std::string& reason) -> std::optional<SceneData> {
                       const auto parsed = ParseJson(bytes, reason);
                       if (!parsed)
@@ -299,8 +301,11 @@ void ResourceCache::AddScene(const std::string& name, SceneData data) {
   mScenes[name] = std::make_shared<const SceneData>(std::move(data));
 }
 
+std::string ResourceCache::DiskFile(const std::string& path, const std::string& extension) const {
+  return mRoot.empty() ? std::string() : FileFor(path, extension);
+}
+
 std::string ResourceCache::FileFor(const std::string& path, const std::string& extension) const {
-  // An empty root is the working directory, so the path stays relative.
   if (mRoot.empty())
     return path + extension;
   if (mRoot.back() == '/')

@@ -16,6 +16,7 @@ namespace platform {
 // file gives none silently (callers log); a file that exists but cannot be read logs an error.
 class ResourceCache {
  public:
+  // An empty root reads nothing from disk: only the resources registered with Add* exist.
   explicit ResourceCache(std::string root);
 
   std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
@@ -29,11 +30,14 @@ class ResourceCache {
   void AddClip(const std::string& path, AudioClip clip);
   void AddScene(const std::string& name, SceneData data);
 
-  // The file a path maps to for the given extension.
+  // The file a path maps to for the given extension (relative when there is no root).
   std::string FileFor(const std::string& path, const std::string& extension) const;
   const std::string& Root() const { return mRoot; }
 
  private:
+  // The file to read, or empty when nothing comes from disk.
+  std::string DiskFile(const std::string& path, const std::string& extension) const;
+
   std::string mRoot;
   std::map<std::string, std::shared_ptr<const Sprite>> mSprites;
   std::map<std::string, std::shared_ptr<const ObjectData>> mTemplates;

@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/render/Camera.h"
 
 float QZCanvas::kCanvasSizeX = 0;
 float QZCanvas::kCanvasSizeY = 600;
@@ -21,6 +22,10 @@ platform::Vec3 QZCanvas::GetScreenPointByUIPoint(const platform::Vec3& pVec) {
   // The height ratio here, the width ratio the other way: after Init the two agree.
   const float scale = static_cast<float>(platform::Screen::Height()) / kCanvasSizeY;
   return {(pVec.x + kCanvasSizeX * 0.5f) * scale, (pVec.y + kCanvasSizeY * 0.5f) * scale, 0};
+}
+
+platform::Vec3 QZCanvas::GetUIPointByWorldPoint(const platform::Vec3& pWorldPoint) {
+  return GetUIPointByScreenPoint(platform::Camera::MainView().WorldToScreen(pWorldPoint));
 }
 
 platform::Vec3 QZCanvas::GetParentUIPointByChildUIPoint(const platform::SceneObject& pChild, int parentNum) {

@@ -7,7 +7,7 @@ class SceneObject;
 }
 
 // The reference canvas: 600 units high, as wide as the screen's aspect gives, origin at the screen's
-// centre. Converts points between screen pixels and canvas units.
+// centre. Converts points between screen pixels, world space and canvas units.
 class QZCanvas {
  public:
   QZCanvas() = delete;
@@ -23,6 +23,8 @@ class QZCanvas {
   static platform::Vec3 GetUIPointByScreenPoint(const platform::Vec3& pVec);
   // A canvas point as a screen point in pixels, z = 0.
   static platform::Vec3 GetScreenPointByUIPoint(const platform::Vec3& pVec);
+  // A world point as a canvas point, seen through the scene's main camera.
+  static platform::Vec3 GetUIPointByWorldPoint(const platform::Vec3& pWorldPoint);
   // The child's local position lifted through parentNum ancestors (rotations ignored, z kept): with 1,
   // a tile's centre in the space that holds the board.
   static platform::Vec3 GetParentUIPointByChildUIPoint(const platform::SceneObject& pChild, int parentNum);

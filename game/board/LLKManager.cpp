@@ -1,23 +1,32 @@
 #include "game/board/LLKManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/board/ComboText.h"
 #include "game/board/LLK.h"
 #include "game/board/LLKRule.h"
 #include "game/foundation/GameDefine.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/QZLoader.h"
+#include "game/resources/SoundManager.h"
 #include "game/scene/GameLayer.h"
+#include "game/scene/GameUI.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "toolkit/QZAnimate.h"
+#include "toolkit/QZCanvas.h"
 #include "toolkit/QZNumberText.h"
 
 namespace {
 
 const char* const kFruitFolder = "Assets/GameRes/Sprite/Res1/";
 constexpr int kMaxPlaceDraws = 10000;
+constexpr int kMaxAutoRefreshNum = 10000;
 
 }  // namespace
 
@@ -44,6 +53,14 @@ void LLKManager::OnCreate() {
   Object().SetLocalScale(scale * (q <= 1.85 ? 1.15f : 0.95f));
   mMaxXNum = 8;
   mMaxYNum = 11;
+}
+
+void LLKManager::OnFrame() {
+  if (GameDefine::kGameState != GameState::kInGamePlay)
+    return;
+  ListenDeadLLK();
+  ComboTimeIndex();
+  PlayChoosSoundTimeIndex();
 }
 
 platform::Vec3 LLKManager::GetPoint(int i, int j) const {
@@ -253,9 +270,187 @@ void LLKManager::CreateCircle() {
   }
 }
 
+platform::Ref<LLK> LLKManager::GetPropByTouch(const platform::Vec3& pUIPoint) {
+  // The board is scaled uniformly, so its x scale serves both axes.
+  const float h = mFruitWidth * Object().LocalScale().x * 0.5f;
+  for (const platform::Ref<LLK>& ref : mLLKList) {
+    const LLK* tile = ref.Get();
+    if (tile == nullptr)
+      continue;
+    const platform::Vec3 c = QZCanvas::GetParentUIPointByChildUIPoint(tile->Object(), 1);
+    if (std::fabs(pUIPoint.x - c.x) <= h && std::fabs(pUIPoint.y - c.y) <= h)
+      return ref;
+  }
+  return nullptr;
+}
+
+void LLKManager::SelectProp(const platform::Ref<LLK>& pLLK) {
+  LLK* tile = pLLK.Get();
+  if (tile == nullptr) {
+    platform::Log::Error("LLKManager: asked to select a tile that is gone.");
+    return;
+  }
+  PlayChoosSound();
+  mSelectedLLK = pLLK;
+  tile->PlayScaleAnimation();
+  ShowCircle();
+}
+
+void LLKManager::ShowBlueCircle(const platform::Vec3& pPoint1, const platform::Vec3& pPoint2) {
+  if (!mBlueCircle01 || !mBlueCircle02) {
+    platform::Log::Error("LLKManager: no hint rings to show.");
+    return;
+  }
+  mBlueCircle01->SetActive(true);
+  mBlueCircle02->SetActive(true);
+  mBlueCircle01->SetLocalPosition(pPoint1);
+  mBlueCircle02->SetLocalPosition(pPoint2);
+}
+
+void LLKManager::RemoveTwoLLK(platform::Ref<LLK> p1, platform::Ref<LLK> p2) {
+  if (!p1 || !p2) {
+    platform::Log::Error("LLKManager: asked to remove a pair of which a tile is gone.");
+    return;
+  }
+  // With touch input's order of arguments this is the tile tapped last.
+  const platform::Ref<LLK>& last = p1 == mSelectedLLK ? p2 : p1;
+  const platform::Vec3 q = QZCanvas::GetParentUIPointByChildUIPoint(last->Object(), 1);
+  GameLayer* layer = GameLayer::GetInstance();
+  LLKManager* board = layer != nullptr && layer->mLLKManager ? layer->mLLKManager.Get() : this;
+  board->ListenCombo(q);
+  RemoveOneLLK(p1);
+  RemoveOneLLK(p2);
+  CancelSelectedLLK();
+}
+
+void LLKManager::RemoveOneLLK(platform::Ref<LLK> pLLK) {
+  LLK* tile = pLLK.Get();
+  if (tile == nullptr) {
+    platform::Log::Error("LLKManager: asked to remove a tile that is gone.");
+    return;
+  }
+  std::erase_if(mLLKList, [tile](const platform::Ref<LLK>& ref) { return ref.Get() == tile; });
+  const int x = tile->mX;
+  const int y = tile->mY;
+  if (x >= 0 && x < static_cast<int>(mState.size()) && y >= 0 && y < static_cast<int>(mState[x].size()))
+    mState[x][y] = 0;
+  if (GameRes* factory = GameRes::GetInstance()) {
+    platform::SceneObject* burst = factory->CreateObject(
+        LoadObjectType::LLKBomb, tile->Object().LocalPosition(), GameDefine::kScaleOne, true, &Object());
+    if (burst != nullptr)
+      burst->AddComponent<QZAnimate>()->RunAnimate("GL_NewBomb", 22, 0.02f, 1, true);
+  } else {
+    platform::Log::Error("LLKManager: no object factory to show a removal with.");
+  }
+  tile->RemoveSelf();
+  ListenGameWin();
+}
+
+void LLKManager::CancelSelectedLLK() {
+  mSelectedLLK = nullptr;
+  for (const platform::Ref<platform::SceneObject>* ring : {&mSelectCircle, &mBlueCircle01, &mBlueCircle02}) {
+    if (*ring)
+      (*ring)->SetActive(false);
+  }
+  if (LLKUIProp* prop = mLLKUIProp.Get())
+    prop->ResetTimeIndex();
+  mListenDeadLLKTimeIndex = 0;
+  mIsListenDeadLLK = false;
+}
+
+void LLKManager::ListenDeadAndAutoRefresh() {
+  while (IsDeadLLK()) {
+    if (mAutoRefreshNum > kMaxAutoRefreshNum) {
+      platform::Log::Error("自动更新达到最大次数，自动退出...");
+      return;
+    }
+    LLKUIProp* prop = mLLKUIProp.Get();
+    if (prop == nullptr) {
+      platform::Log::Error("LLKManager: no props component to reshuffle a dead board with.");
+      return;
+    }
+    prop->RefreshState();
+    mAutoRefreshNum += 1;
+    platform::Log::Info("系统: 自动更新...");
+  }
+}
+
+void LLKManager::ListenCombo(const platform::Vec3& pPoint) {
+  SoundManager::PlayLLKDisappear(0);
+  GameLayer* layer = GameLayer::GetInstance();
+  if (GameUI* hud = layer != nullptr ? layer->mGameUI.Get() : nullptr) {
+    hud->ResetGameTime();
+  } else {
+    platform::Log::Error("LLKManager: no HUD to refill the time bar of.");
+  }
+  if (!mIsBeginComboIndex) {
+    // The first match of a chain only opens it.
+    mComboTimeIndex = 0;
+    mIsBeginComboIndex = true;
+    return;
+  }
+  mComboNum += 1;
+  SoundManager::PlayLLKDisappear(mComboNum);
+  if (mComboNum > mComboMaxNum)
+    mComboMaxNum = mComboNum;
+  ComboText::Create(std::to_string(mComboNum) + ":" + std::to_string(mComboMaxNum), pPoint);
+  mComboTimeIndex = 0;
+}
+
+void LLKManager::PlayChoosSound() {
+  if (!mIsAblePlayChoosSound)
+    return;
+  mIsAblePlayChoosSound = false;
+  SoundManager::PlaySound(SoundType::Choose, false);
+}
+
+void LLKManager::PlayChoosSoundTimeIndex() {
+  if (mIsAblePlayChoosSound)
+    return;
+  mPlayChoosSoundTimeIndex += platform::Time::DeltaTime();
+  if (mPlayChoosSoundTimeIndex >= 0.1f) {
+    mIsAblePlayChoosSound = true;
+    mPlayChoosSoundTimeIndex = 0;
+  }
+}
+
+void LLKManager::ShowCircle() {
+  const LLK* tile = mSelectedLLK.Get();
+  if (tile == nullptr)
+    return;
+  if (!mSelectCircle) {
+    platform::Log::Error("LLKManager: no selection ring to show.");
+    return;
+  }
+  mSelectCircle->SetActive(true);
+  mSelectCircle->SetLocalPosition(tile->Object().LocalPosition());
+}
+
 void LLKManager::ListenGameWin() {
   if (GameDefine::kGameState != GameState::kInGamePlay || !mLLKList.empty())
     return;
   if (GameLayer* layer = GameLayer::GetInstance())
     layer->LoadGameOver(true);
+}
+
+void LLKManager::ListenDeadLLK() {
+  if (mIsListenDeadLLK)
+    return;
+  mListenDeadLLKTimeIndex += platform::Time::DeltaTime();
+  if (mListenDeadLLKTimeIndex >= 1.0f) {
+    mListenDeadLLKTimeIndex = 0;
+    mIsListenDeadLLK = true;
+    ListenDeadAndAutoRefresh();
+  }
+}
+
+void LLKManager::ComboTimeIndex() {
+  if (GameDefine::kGameState != GameState::kInGamePlay || !mIsBeginComboIndex)
+    return;
+  mComboTimeIndex += platform::Time::DeltaTime();
+  // Strictly greater: a match exactly at the window's end still continues the chain.
+  if (mComboTimeIndex > mComboTimeIndexVar) {
+    mIsBeginComboIndex = false;
+    mComboNum = 0;
+  }
 }

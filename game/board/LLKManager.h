@@ -54,10 +54,14 @@ class LLKManager : public platform::Component {
   bool kIsLoadOver = false;
 
  private:
+  // Seconds since the selection sound last played, counted while it is blocked.
   float mPlayChoosSoundTimeIndex = 0;
   bool mIsAblePlayChoosSound = true;
+  // Seconds of play since the dead-board check was last armed.
   float mListenDeadLLKTimeIndex = 0;
+  // The check has run and waits for CancelSelectedLLK to arm it again.
   bool mIsListenDeadLLK = false;
+  // Automatic reshuffles on this board; never reset.
   int mAutoRefreshNum = 0;
 
  public:
@@ -65,14 +69,19 @@ class LLKManager : public platform::Component {
   int mComboMaxNum = 0;
 
  private:
+  // Seconds of play since the last match; the chain stays open while this is at most mComboTimeIndexVar.
   float mComboTimeIndex = 0;
+  // Matches after the first one of the open chain.
   int mComboNum = 0;
   float mComboTimeIndexVar = 3;
+  // A chain is open.
   bool mIsBeginComboIndex = false;
 
  public:
   // Registers the board with the play scene's root and fixes the grid size and scale by the aspect.
   void OnCreate() override;
+  // In play: the dead-board check, the combo window and the selection-sound throttle, in this order.
+  void OnFrame() override;
 
   // The centre of a cell in the board's local space.
   platform::Vec3 GetPoint(int i, int j) const;
@@ -91,10 +100,36 @@ class LLKManager : public platform::Component {
   // True when no two live tiles link; an empty board is not dead. Public for the rule tool.
   bool IsDeadLLK();
 
+  // The tile whose one-cell square (edges included) holds the canvas point; the earliest in the list
+  // wins a shared edge. None when the point misses every tile.
+  platform::Ref<LLK> GetPropByTouch(const platform::Vec3& pUIPoint);
+  // Makes the tile the selection: sound (throttled), pop and ring.
+  void SelectProp(const platform::Ref<LLK>& pLLK);
+  // Shows the two hint rings at two points in the board's local space.
+  void ShowBlueCircle(const platform::Vec3& pPoint1, const platform::Vec3& pPoint2);
+  // Removes a matched pair as one removal event and ends with nothing selected.
+  void RemoveTwoLLK(platform::Ref<LLK> p1, platform::Ref<LLK> p2);
+  // Takes the tile off the list and the grid at once, shows its burst and wins the level on the last one.
+  void RemoveOneLLK(platform::Ref<LLK> pLLK);
+  // Clears the selection, hides all rings and restarts the idle hint and the dead-board check.
+  void CancelSelectedLLK();
+  // Reshuffles while no pair links, up to the board's lifetime cap.
+  void ListenDeadAndAutoRefresh();
+  // One removal event at a canvas point: sound, time bar, combo step and, in a chain, the banner.
+  void ListenCombo(const platform::Vec3& pPoint);
+
  private:
   void InitStateAndProps();
   void InitProp();
   void InitState(int index);
   void CreateCircle();
+  void PlayChoosSound();
+  void PlayChoosSoundTimeIndex();
+  void ShowCircle();
   void ListenGameWin();
+  void ListenDeadLLK();
+  void ComboTimeIndex();
+
+  // The state dump reads the private counters and rings.
+  friend struct LLKManagerInspector;
 };

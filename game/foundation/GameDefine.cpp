@@ -6,10 +6,17 @@
 #include <stdexcept>
 
 #include "game/resources/SoundManager.h"
+#include "platform/BoxCollider.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
 #include "toolkit/QZCanvas.h"
 
 std::string GameDefine::kEnglishTest = "EnglishTest暂代";
@@ -187,6 +194,76 @@ void GameDefine::SetPlayerMaxLevel(int pNum, GameMode pGameMode) {
   if (pNum > kTotalMaxLevel)
     pNum = kTotalMaxLevel;
   platform::Prefs::SetInt(GameModeName(pGameMode) + kMaxLevelKey, pNum);
+}
+
+namespace {
+
+// The size of the child's own sprite bounds, from its mask or its sprite renderer; none (logged) when
+// the child lacks that component.
+std::optional<platform::Vec2> AnchorSpriteSize(const platform::SceneObject& pChildObject, bool pIsMask) {
+  if (pIsMask) {
+    if (const auto* mask = pChildObject.GetComponent<platform::SpriteMask>())
+      return mask->Bounds();
+  } else if (const auto* renderer = pChildObject.GetComponent<platform::SpriteRenderer>()) {
+    return renderer->Bounds();
+  }
+  platform::Log::Error("GameDefine: '" + pChildObject.PathName() + "' has no " +
+                       (pIsMask ? "SpriteMask" : "SpriteRenderer") + " to anchor by.");
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GameDefine::SetAnchorPositionForFather(const platform::Vec2& pAnchorVec, const platform::Vec3& position,
+                                            platform::SceneObject* pAnchorObject,
+                                            platform::SceneObject* pChildObject, bool pIsMask) {
+  if (pAnchorObject == nullptr || pChildObject == nullptr) {
+    platform::Log::Error("GameDefine: SetAnchorPositionForFather needs an anchor and a child object.");
+    return;
+  }
+  pAnchorObject->SetWorldPosition(position);
+  const std::optional<platform::Vec2> size = AnchorSpriteSize(*pChildObject, pIsMask);
+  if (!size)
+    return;
+  const float w = size->x;
+  const float h = size->y;
+  pChildObject->SetWorldPosition(
+      {w * 0.5f + (position.x - pAnchorVec.x * w), h * 0.5f + (position.y - pAnchorVec.y * h), 0});
+}
+
+void GameDefine::SetAnchorPositionForChild(const platform::Vec2& pAnchorVec, const platform::Vec3& position,
+                                           platform::SceneObject* pAnchorObject,
+                                           platform::SceneObject* pChildObject, bool pIsMask) {
+  if (pAnchorObject == nullptr || pChildObject == nullptr) {
+    platform::Log::Error("GameDefine: SetAnchorPositionForChild needs an anchor and a child object.");
+    return;
+  }
+  const std::optional<platform::Vec2> size = AnchorSpriteSize(*pChildObject, pIsMask);
+  if (!size)
+    return;
+  const float w = size->x;
+  const float h = size->y;
+  pAnchorObject->SetWorldPosition(
+      {pAnchorVec.x * w + (position.x - w * 0.5f), pAnchorVec.y * h + (position.y - h * 0.5f), 0});
+  pChildObject->SetWorldPosition(position);
+}
+
+bool GameDefine::IsInViewRect(const platform::Vec3& pPoint) {
+  const platform::Vec3 v = platform::Camera::MainView().WorldToScreen(pPoint);
+  const float width = static_cast<float>(platform::Screen::Width());
+  const float height = static_cast<float>(platform::Screen::Height());
+  // The screen's edges and the camera plane count as outside.
+  return v.x > 0 && v.y > 0 && v.x < width && v.y < height && v.z > 0;
+}
+
+void GameDefine::IgnoreCollider(platform::SceneObject* pA, platform::SceneObject* pB) {
+  platform::BoxCollider* a = pA != nullptr ? pA->GetComponent<platform::BoxCollider>() : nullptr;
+  platform::BoxCollider* b = pB != nullptr ? pB->GetComponent<platform::BoxCollider>() : nullptr;
+  if (a == nullptr || b == nullptr) {
+    platform::Log::Error("GameDefine: IgnoreCollider needs a BoxCollider on both objects.");
+    return;
+  }
+  platform::Physics::IgnoreCollision(*a, *b);
 }
 
 void GameDefine::InitPlatformServices() {

@@ -9,6 +9,10 @@
 #include "game/foundation/GameState.h"
 #include "platform/Math.h"
 
+namespace platform {
+class SceneObject;
+}
+
 // The game-wide settings and shared state of a run, the one-time start-up and the saved progress.
 // Everything is static and lives for the whole process; scene changes keep it.
 class GameDefine {
@@ -112,6 +116,21 @@ class GameDefine {
   static int GetPlayerMaxLevel(GameMode pGameMode);
   // Stores the highest unlocked level of a mode, clamped to 1 … kTotalMaxLevel.
   static void SetPlayerMaxLevel(int pNum, GameMode pGameMode);
+
+  // Puts the anchor object at `position` and the child so that the point of its sprite at fraction
+  // pAnchorVec from the lower-left corner lands there (child's z 0). The sprite is the child's mask's
+  // when pIsMask is set, otherwise its sprite renderer's.
+  static void SetAnchorPositionForFather(const platform::Vec2& pAnchorVec, const platform::Vec3& position,
+                                         platform::SceneObject* pAnchorObject,
+                                         platform::SceneObject* pChildObject, bool pIsMask);
+  // Centres the child on `position` and puts the anchor object at the child's anchor point (z 0).
+  static void SetAnchorPositionForChild(const platform::Vec2& pAnchorVec, const platform::Vec3& position,
+                                        platform::SceneObject* pAnchorObject,
+                                        platform::SceneObject* pChildObject, bool pIsMask);
+  // True when the world point projects strictly inside the screen and in front of the main camera.
+  static bool IsInViewRect(const platform::Vec3& pPoint);
+  // Makes the box colliders of the two objects ignore each other.
+  static void IgnoreCollider(platform::SceneObject* pA, platform::SceneObject* pB);
 
  private:
   // The platform services of the game: the sound manager.

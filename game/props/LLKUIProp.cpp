@@ -1,1 +1,156 @@
 #include "game/props/LLKUIProp.h"
+
+#include "game/board/LLK.h"
+#include "game/board/LLKManager.h"
+#include "game/foundation/GameDefine.h"
+#include "game/scene/GameLayer.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "toolkit/QZCanvas.h"
+
+namespace {
+
+// Seconds of play without progress before the hint.
+constexpr float kTipSeconds = 10;
+
+}  // namespace
+
+void LLKUIProp::OnFrame() {
+  if (GameDefine::kGameState == GameState::kInGamePlay)
+    TipPlayerTimeIndex();
+}
+
+void LLKUIProp::RefreshState() {
+  if (!IsAbleClickUIProp())
+    return;
+  LLKManager* board = Board();
+  mSnapStateList.clear();
+  for (const platform::Ref<LLK>& tile : board->mLLKList) {
+    if (tile)
+      mSnapStateList.push_back(tile->mState);
+  }
+  for (const platform::Ref<LLK>& ref : board->mLLKList) {
+    LLK* tile = ref.Get();
+    if (tile == nullptr || mSnapStateList.empty())
+      continue;
+    // Each tile draws from the kinds not dealt yet: a uniform permutation of the same kinds.
+    const int i = platform::Random::Range(0, static_cast<int>(mSnapStateList.size()));
+    const int k = mSnapStateList[i];
+    board->mState[tile->mX][tile->mY] = k;
+    tile->CancelSelect();
+    tile->ChangeState(k);
+    mSnapStateList.erase(mSnapStateList.begin() + i);
+  }
+  board->CancelSelectedLLK();
+}
+
+void LLKUIProp::ResetTimeIndex() {
+  mTipTimeIndex = 0;
+  mIsTipPlayer = false;
+}
+
+void LLKUIProp::MagnifierLLK() {
+  if (!IsAbleClickUIProp())
+    return;
+  LLKManager* board = Board();
+  board->ListenDeadAndAutoRefresh();
+  mSnapLLKPropList = board->mLLKList;
+  while (!mSnapLLKPropList.empty()) {
+    const int index = platform::Random::Range(0, static_cast<int>(mSnapLLKPropList.size()));
+    const platform::Ref<LLK> a = mSnapLLKPropList[index];
+    if (a) {
+      for (const platform::Ref<LLK>& b : board->mLLKList) {
+        if (b && b != a && board->IsClear(*a, *b, true)) {
+          board->RemoveTwoLLK(a, b);
+          board->CancelSelectedLLK();
+          return;
+        }
+      }
+    }
+    mSnapLLKPropList.erase(mSnapLLKPropList.begin() + index);
+  }
+}
+
+void LLKUIProp::BombLLK() {
+  if (!IsAbleClickUIProp())
+    return;
+  LLKManager* board = Board();
+  platform::Ref<LLK> target = board->mSelectedLLK;
+  if (!target) {
+    target = board->mLLKList[platform::Random::Range(0, static_cast<int>(board->mLLKList.size()))];
+  }
+  if (!target) {
+    platform::Log::Error("LLKUIProp: the bomb's target tile is gone.");
+    return;
+  }
+  const int k = target->mState;
+  mSnapLLKPropList.clear();
+  for (const platform::Ref<LLK>& tile : board->mLLKList) {
+    if (tile && tile->mState == k)
+      mSnapLLKPropList.push_back(tile);
+  }
+  if (mSnapLLKPropList.empty())
+    return;
+  const platform::Vec3 p = QZCanvas::GetParentUIPointByChildUIPoint(mSnapLLKPropList.front()->Object(), 1);
+  // However many tiles go, the bomb is one removal event.
+  board->ListenCombo(p);
+  for (const platform::Ref<LLK>& tile : mSnapLLKPropList)
+    board->RemoveOneLLK(tile);
+  board->CancelSelectedLLK();
+}
+
+bool LLKUIProp::IsAbleClickUIProp() {
+  LLKManager* board = Board();
+  if (board == nullptr)
+    return false;
+  if (!board->kIsLoadOver) {
+    platform::Log::Info("还未加载完毕...1");
+    return false;
+  }
+  if (board->mLLKList.empty()) {
+    platform::Log::Info("还未加载完毕...2");
+    return false;
+  }
+  return true;
+}
+
+void LLKUIProp::TipPlayerTimeIndex() {
+  if (GameDefine::kGameMode != GameMode::kMode1 || mIsTipPlayer)
+    return;
+  mTipTimeIndex += platform::Time::DeltaTime();
+  if (mTipTimeIndex >= kTipSeconds) {
+    mIsTipPlayer = true;
+    mTipTimeIndex = 0;
+    TipPlayerLLK();
+  }
+}
+
+void LLKUIProp::TipPlayerLLK() {
+  if (!IsAbleClickUIProp())
+    return;
+  LLKManager* board = Board();
+  mSnapLLKPropList = board->mLLKList;
+  while (!mSnapLLKPropList.empty()) {
+    const int index = platform::Random::Range(0, static_cast<int>(mSnapLLKPropList.size()));
+    const platform::Ref<LLK> a = mSnapLLKPropList[index];
+    if (a) {
+      for (const platform::Ref<LLK>& b : board->mLLKList) {
+        if (b && b != a && board->IsClear(*a, *b, false)) {
+          board->ShowBlueCircle(a->Object().LocalPosition(), b->Object().LocalPosition());
+          return;
+        }
+      }
+    }
+    mSnapLLKPropList.erase(mSnapLLKPropList.begin() + index);
+  }
+}
+
+LLKManager* LLKUIProp::Board() const {
+  GameLayer* layer = GameLayer::GetInstance();
+  LLKManager* board = layer != nullptr ? layer->mLLKManager.Get() : nullptr;
+  if (board == nullptr)
+    platform::Log::Error("LLKUIProp: no board in the play scene to act on.");
+  return board;
+}

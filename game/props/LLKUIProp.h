@@ -6,6 +6,7 @@
 #include "platform/Ref.h"
 
 class LLK;
+class LLKManager;
 
 // The board's props: reshuffle, idle hint, magnifier and bomb. Attached by the board once it is dealt.
 class LLKUIProp : public platform::Component {
@@ -18,4 +19,23 @@ class LLKUIProp : public platform::Component {
   float mTipTimeIndex = 0;
   // A hint has been shown since the last reset.
   bool mIsTipPlayer = false;
+
+  // Runs the idle-hint timer in play.
+  void OnFrame() override;
+
+  // Deals the kinds of the tiles still on the board out again at random over the same tiles.
+  void RefreshState();
+  // Restarts the idle hint: 10 s of play from now.
+  void ResetTimeIndex();
+  // Removes one linkable pair with its path drawn, reshuffling a dead board first.
+  void MagnifierLLK();
+  // Removes every tile of the selected tile's kind, or of a random tile's kind, as one removal event.
+  void BombLLK();
+
+ private:
+  bool IsAbleClickUIProp();
+  void TipPlayerTimeIndex();
+  void TipPlayerLLK();
+  // The play scene's board, or nullptr (logged).
+  LLKManager* Board() const;
 };

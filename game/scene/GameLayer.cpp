@@ -1,13 +1,147 @@
 #include "game/scene/GameLayer.h"
 
+#include <string>
+#include <utility>
+
+#include "game/board/LLKManager.h"
+#include "game/foundation/GameDefine.h"
+#include "game/frontend/GameOver.h"
+#include "game/resources/GameRes.h"
+#include "game/resources/SoundManager.h"
+#include "game/scene/GameData.h"
+#include "game/scene/GameUI.h"
+#include "game/scene/LLKTouch.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "toolkit/QZPullCurtain.h"
+
+namespace {
+
+constexpr int kYes = 888;
+const char* const kFirstEnterGameKey = "FirstEnterGame";
+constexpr int kFirstEnterMagnifiers = 50;
+constexpr float kGiftDelay = 0.2f;
+constexpr float kWinDelay = 0.65f;
+constexpr float kLoseDelay = 0.1f;
+
+}  // namespace
+
 platform::Ref<GameLayer> GameLayer::pInstance;
 
 void GameLayer::OnCreate() {
-  pInstance = this;
+  GameDefine::kGameState = GameState::kInGamePlay;
+  // The pause panel's restart and menu buttons leave the previous scene with the time stopped.
+  platform::Time::SetTimeScale(1);
+  InitGame();
+  ShowGameTip();
+}
+
+void GameLayer::OnFirstFrame() {
+  QZPullCurtain::Create(false, nullptr, true, "");
+  SoundManager::PlayBkMusic();
 }
 
 GameLayer* GameLayer::GetInstance() {
   return pInstance.Get();
 }
 
-void GameLayer::LoadGameOver(bool /*pIsWin*/) {}
+void GameLayer::SetGameIsPause(bool pVar) {
+  if (pVar) {
+    GameDefine::kGameState = GameState::kInGamePause;
+    if (mPauseEvent) {
+      // A copy: a subscriber may unsubscribe from inside the event.
+      const GameEventDelegate event = mPauseEvent;
+      event();
+    }
+    platform::Time::SetTimeScale(0);
+    SoundManager::StopBkMusic();
+    return;
+  }
+  GameDefine::kGameState = GameState::kInGamePlay;
+  platform::Time::SetTimeScale(1);
+  SoundManager::PlayBkMusic();
+}
+
+void GameLayer::LoadGameOver(bool pIsWin) {
+  if (GameDefine::kGameState != GameState::kInGamePlay)
+    return;
+  GameDefine::kGameState = GameState::kGameWillOver;
+  mIsWin = pIsWin;
+  if (!pIsWin) {
+    DelayGameOver(kLoseDelay);
+    return;
+  }
+  if (GameUI* ui = mGameUI.Get()) {
+    ui->ComputeStarNum();
+  } else {
+    platform::Log::Error("GameLayer: no HUD to rate the won level; stars and score stay as they were.");
+  }
+  const GameMode mode = GameDefine::kGameMode;
+  const int level = GameDefine::kCurrentLevel;
+  if (GameDefine::GetPlayerFinishedMaxLevel(mode) < level)
+    GameDefine::SetPlayerFinishedMaxLevel(level, mode);
+  if (GameDefine::GetPlayerMaxLevel(mode) < level + 1)
+    GameDefine::SetPlayerMaxLevel(level + 1, mode);
+  platform::Log::Info("最大完成关卡:" + std::to_string(GameDefine::GetPlayerFinishedMaxLevel(mode)));
+  platform::Log::Info("最大能玩的关卡:" + std::to_string(GameDefine::GetPlayerMaxLevel(mode)));
+  DelayGameOver(kWinDelay);
+  GameData::UploadGameCenterLevel(GameDefine::GetPlayerMaxLevel(mode), mode);
+}
+
+void GameLayer::SetUIButtonVisible(bool /*pVar*/) {}
+
+int GameLayer::SubscribePauseEvent(GameEventDelegate::Target pTarget) {
+  return mPauseEvent.Add(std::move(pTarget));
+}
+
+void GameLayer::UnsubscribePauseEvent(int pToken) {
+  mPauseEvent.Remove(pToken);
+}
+
+void GameLayer::InitGame() {
+  GameDefine::InitGame();
+  pInstance = this;
+  mGameCanvas = platform::SceneManager::Find("GameCanvas");
+  if (!mGameCanvas)
+    platform::Log::Error("GameLayer: the play scene has no object named GameCanvas.");
+  AddScript();
+}
+
+void GameLayer::AddScript() {
+  GameRes* factory = Object().AddComponent<GameRes>();
+  if (platform::SceneObject* boardObject = Object().Find("LLKManager")) {
+    boardObject->AddComponent<LLKManager>();
+  } else {
+    platform::Log::Error("GameLayer: '" + Object().PathName() + "' has no child LLKManager; no board.");
+  }
+  // The board must exist before the templates load: the seventh one deals it.
+  factory->InitObj();
+  Object().AddComponent<GameUI>();
+  Object().AddComponent<LLKTouch>();
+}
+
+void GameLayer::ShowGameTip() {
+  StartRoutine(platform::Routine().Wait(kGiftDelay).Then([this] {
+    if (platform::Prefs::GetInt(kFirstEnterGameKey) == kYes)
+      return;
+    platform::Prefs::SetInt(kFirstEnterGameKey, kYes);
+    GameDefine::ChangeMagnifierNum(kFirstEnterMagnifiers);
+    if (GameUI* ui = mGameUI.Get()) {
+      ui->UpdateMagnifierNumText(GameDefine::GetMagnifierNum());
+    } else {
+      platform::Log::Error("GameLayer: no HUD to show the gift of magnifiers.");
+    }
+  }));
+}
+
+void GameLayer::DelayGameOver(float t) {
+  StartRoutine(platform::Routine().Wait(t).Then([this] {
+    SoundManager::StopBkMusic();
+    SoundManager::PlaySound(mIsWin ? SoundType::GL_Win : SoundType::GL_Fail, false);
+    GameOver::Create(mIsWin);
+  }));
+}

@@ -17,11 +17,14 @@
 #include "game/foundation/GameDefine.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/LoadObjectType.h"
+#include "game/resources/SoundManager.h"
 #include "game/scene/GameLayer.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/ObjectData.h"
 #include "platform/SceneObject.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/PresentationComponents.h"
 #include "toolkit/QZNumberText.h"
 
@@ -39,8 +42,25 @@ struct BoardOptions {
   std::function<void()> beforeInitObj{};
   // Fruit kinds (1 … 18) whose image is not registered.
   std::vector<int> missingFruit{};
+  // Other image paths left out of the resources.
+  std::vector<std::string> missingSprites{};
   // Call InitObj, which deals the board.
   bool initObj = true;
+  // Sets up the sound manager with half-second clips, so that tests can watch what plays.
+  bool withSound = false;
+};
+
+// One tile to keep on the board, with the kind it is to show.
+struct KeptTile {
+  int x;
+  int y;
+  int kind;
+};
+
+// The play scene's root without its creation and first frame (curtain, music): the board only needs a
+// root to register with.
+struct StandInLayer : GameLayer {
+  void OnFirstFrame() override {}
 };
 
 // A headless engine with small stand-in templates and 1 x 1 sprites, and the play scene's root
@@ -54,12 +74,17 @@ class BoardFixture : public ::testing::Test {
     platform::Log::SetConsole(false);
     platform::Log::ClearRecent();
     platform::RegisterPresentationComponents();
+    platform::RegisterEngineComponents();
     RegisterGameComponents();
   }
 
   void TearDown() override {
     LLKRule::kDrawLineObserver = nullptr;
     GameDefine::kGameState = GameState::kInGamePlay;
+    GameDefine::kGameMode = GameMode::kMode1;
+    GameDefine::kLauguage = GameLauguage::kChineseSimplified;
+    if (mWithSound)
+      ResetSoundManager();
   }
 
   void Build(const BoardOptions& options = {}) {
@@ -78,7 +103,7 @@ class BoardFixture : public ::testing::Test {
     mRoot = scene.CreateObject("GameLayer");
     scene.CreateObject("GameCanvas", mRoot.Get());
     // The root's own start-up belongs to the play scene; here it only has to be the singleton.
-    auto layer = std::make_shared<GameLayer>();
+    auto layer = std::make_shared<StandInLayer>();
     mRoot->Attach(layer, false);
     GameLayer::pInstance = layer.get();
     mLayer = layer.get();
@@ -91,6 +116,12 @@ class BoardFixture : public ::testing::Test {
       options.beforeInitObj();
     if (options.initObj)
       mRes->InitObj();
+    mWithSound = options.withSound;
+    if (mWithSound) {
+      AddSound();
+      ResetSoundManager();
+      SoundManager::InitInstance();
+    }
   }
 
   void Frames(int count, double seconds = 1.0 / 60) {
@@ -110,6 +141,44 @@ class BoardFixture : public ::testing::Test {
     for (const platform::Ref<LLK>& tile : mBoard->mLLKList)
       tiles.push_back(tile.Get());
     return tiles;
+  }
+  // The game canvas's children of one template.
+  std::vector<platform::SceneObject*> CanvasChildrenNamed(const std::string& name) const {
+    std::vector<platform::SceneObject*> found;
+    for (const auto& child : mLayer->mGameCanvas->Children()) {
+      if (child->Name() == name && !child->IsDestroyed())
+        found.push_back(child.get());
+    }
+    return found;
+  }
+  // The live tile on a cell, or nullptr.
+  LLK* TileAt(int x, int y) const {
+    for (LLK* t : Tiles()) {
+      if (t != nullptr && t->mX == x && t->mY == y)
+        return t;
+    }
+    return nullptr;
+  }
+  // Leaves only the listed tiles on the board, showing the listed kinds; the others leave the list and
+  // the grid and are destroyed, as a removal would do without its effects.
+  void KeepTiles(const std::vector<KeptTile>& keep) {
+    for (LLK* t : Tiles()) {
+      const auto kept = std::find_if(keep.begin(), keep.end(),
+                                     [t](const KeptTile& k) { return k.x == t->mX && k.y == t->mY; });
+      if (kept != keep.end()) {
+        t->ChangeState(kept->kind);
+        mBoard->mState[t->mX][t->mY] = kept->kind;
+        continue;
+      }
+      mBoard->mState[t->mX][t->mY] = 0;
+      std::erase_if(mBoard->mLLKList, [t](const platform::Ref<LLK>& ref) { return ref.Get() == t; });
+      t->Object().Destroy();
+    }
+  }
+  // The sound manager's source of a clip, or nullptr.
+  static platform::AudioSource* Sound(SoundType type) {
+    const auto it = SoundManager::mSoundsPool.find(type);
+    return it != SoundManager::mSoundsPool.end() ? it->second.Get() : nullptr;
   }
   // The board object's children of one template.
   std::vector<platform::SceneObject*> ChildrenNamed(const std::string& name) const {
@@ -134,9 +203,17 @@ class BoardFixture : public ::testing::Test {
       fruit.name = "Fruit";
       fruit.components.push_back(image());
       data.children = {frame, fruit};
+    } else if (type == LoadObjectType::ComboText) {
+      data.components.push_back({"ComboText", platform::Settings()});
+      platform::ObjectData picture;
+      picture.name = "Image";
+      picture.components.push_back(image());
+      platform::ObjectData text;
+      text.name = "Text";
+      text.components.push_back({"Text", platform::Settings()});
+      data.children = {picture, text};
     } else if (type != LoadObjectType::LLKLine && type != LoadObjectType::LLKLinePoint &&
-               type != LoadObjectType::GamePause && type != LoadObjectType::GameOver &&
-               type != LoadObjectType::ComboText) {
+               type != LoadObjectType::GamePause && type != LoadObjectType::GameOver) {
       // The ring and the burst play frame animations in their image.
       data.components.push_back(image());
     }
@@ -151,6 +228,27 @@ class BoardFixture : public ::testing::Test {
   LLKManager* mBoard = nullptr;
 
  private:
+  static void ResetSoundManager() {
+    SoundManager::kIsInit = false;
+    SoundManager::mSoundsPool.clear();
+    SoundManager::mIsAblePlayEffect = true;
+    SoundManager::mIsAblePlayMusic = true;
+  }
+
+  void AddSound() {
+    platform::ObjectData soundObj;
+    soundObj.name = "SoundObj";
+    soundObj.components.push_back({"AudioSource", platform::Settings()});
+    mEngine->GetResources().AddTemplate("Assets/GameRes/Prefabs/SoundObj", std::move(soundObj));
+    for (int t = int(SoundType::Button01); t <= int(SoundType::GL_Win); ++t) {
+      const std::string path = "Sound/" + SoundTypeName(SoundType(t));
+      platform::AudioClip clip;
+      clip.path = path;
+      clip.samples.assign(static_cast<std::size_t>(clip.sampleRate / 2), std::int16_t{1000});
+      mEngine->GetResources().AddClip(path, std::move(clip));
+    }
+  }
+
   void AddTemplates(const BoardOptions& options) {
     for (int t = int(LoadObjectType::LLK); t <= int(LoadObjectType::ComboText); ++t) {
       const LoadObjectType type = LoadObjectType(t);
@@ -166,7 +264,11 @@ class BoardFixture : public ::testing::Test {
   }
 
   void AddSprites(const BoardOptions& options) {
-    const auto add = [this](const std::string& path) {
+    const auto add = [this, &options](const std::string& path) {
+      if (std::find(options.missingSprites.begin(), options.missingSprites.end(), path) !=
+          options.missingSprites.end()) {
+        return;
+      }
       platform::Sprite sprite;
       sprite.width = 1;
       sprite.height = 1;
@@ -185,5 +287,9 @@ class BoardFixture : public ::testing::Test {
     }
     for (int frame = 1; frame <= 22; ++frame)
       add(FramePath("GL_NewBomb", frame));
+    for (const char* suffix : {"_CN", "_CTW", "_EN"})
+      add(std::string("Assets/GameRes/Sprite/Res2/ComboWord") + suffix);
   }
+
+  bool mWithSound = false;
 };

@@ -306,7 +306,7 @@ TEST_F(AudioSourceTest, ConfigureReadsTheClipAndFlags) {
 TEST_F(AudioSourceTest, AMissingClipIsLoggedAndLeavesTheSourceSilent) {
   source->Configure(Settings(nlohmann::json{{"clip", "Sounds/Nope"}}));
   EXPECT_EQ(source->Clip(), nullptr);
-  EXPECT_TRUE(Log::Contains("Clip 'Sounds/Nope' was not found in assets/Sounds/Nope.wav."));
+  EXPECT_TRUE(Log::Contains("Clip 'Sounds/Nope' was not found in Sounds/Nope.wav."));
   source->Play();
   EXPECT_FALSE(source->IsPlaying());
 }

@@ -356,14 +356,19 @@ TEST_F(ResourceCacheTest, FileForJoinsRootPathAndExtension) {
     EXPECT_EQ(ResourceCache(c.root).FileFor(c.path, c.extension), c.file);
   }
 
+  // Without a root nothing comes from disk, not even from the working directory.
   WriteRes("Here.json", R"({"name": "FromWorkingDirectory"})");
   const fs::path previous = fs::current_path();
   fs::current_path(mRoot);
-  ResourceCache cwd("");
-  const auto loaded = cwd.LoadTemplate("Here");
+  ResourceCache memoryOnly("");
+  const auto loaded = memoryOnly.LoadTemplate("Here");
   fs::current_path(previous);
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->name, "FromWorkingDirectory");
+  EXPECT_EQ(loaded, nullptr);
+  platform::ObjectData registered;
+  registered.name = "Registered";
+  memoryOnly.AddTemplate("Here", registered);
+  ASSERT_NE(memoryOnly.LoadTemplate("Here"), nullptr);
+  EXPECT_EQ(memoryOnly.LoadTemplate("Here")->name, "Registered");
 }
 
 TEST_F(ResourceCacheTest, TemplatesAndScenesComeFromJsonFiles) {

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "toolkit/QZCanvas.h"
 
 namespace {
@@ -89,4 +90,33 @@ TEST_F(QZCanvasTest, LiftsALocalPointThroughItsAncestors) {
   EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 2), two);
   // More levels than ancestors stop at the root.
   EXPECT_EQ(QZCanvas::GetParentUIPointByChildUIPoint(*tile, 7), two);
+}
+
+TEST_F(QZCanvasTest, WorldPointsReachTheCanvasThroughTheMainCamera) {
+  QZCanvas::Init();
+  struct Case {
+    platform::Vec3 world;
+    platform::Vec3 canvas;
+  };
+  // Without a camera the default one sees the canvas 1:1: 600 world units fill the screen's height.
+  for (const Case& c :
+       {Case{{0, 0, 0}, {0, 0, 0}}, Case{{30, -60, 0}, {30, -60, 0}}, Case{{-150, 300, 4}, {-150, 300, 0}}}) {
+    const platform::Vec3 canvas = QZCanvas::GetUIPointByWorldPoint(c.world);
+    EXPECT_NEAR(canvas.x, c.canvas.x, 1e-3);
+    EXPECT_NEAR(canvas.y, c.canvas.y, 1e-3);
+    EXPECT_EQ(canvas.z, 0.0f);
+  }
+  // A camera off the origin that shows half as much: world points are twice as far from the centre.
+  platform::SceneObject* eye = engine.GetScene().CreateObject("Eye");
+  eye->SetLocalPosition({100, 50, -5});
+  eye->AddComponent<platform::Camera>()->mOrthographicSize = 150;
+  for (const Case& c : {Case{{100, 50, 0}, {0, 0, 0}}, Case{{110, 40, 0}, {20, -20, 0}},
+                        Case{{175, 200, 0}, {150, 300, 0}}}) {
+    const platform::Vec3 canvas = QZCanvas::GetUIPointByWorldPoint(c.world);
+    EXPECT_NEAR(canvas.x, c.canvas.x, 1e-3) << c.world.x;
+    EXPECT_NEAR(canvas.y, c.canvas.y, 1e-3) << c.world.y;
+  }
+  // An inactive camera is not the main one.
+  eye->SetActive(false);
+  EXPECT_NEAR(QZCanvas::GetUIPointByWorldPoint({30, -60, 0}).x, 30, 1e-3);
 }

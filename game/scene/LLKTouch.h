@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/scene/A_Touch.h"
+
+// The play scene's touch input: a contact on a tile selects it, links it with the selected tile, or
+// moves the selection to it. Acts only in play.
+class LLKTouch : public A_Touch {
+ public:
+  // Touch input has nothing to scale.
+  void OnFirstFrame() override;
+
+ protected:
+  // Begin, move and end are handled alike: a drag onto a tile counts as a tap on it.
+  void TouchMove(const platform::Vec2& pVec, int pState) override;
+};
