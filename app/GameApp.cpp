@@ -6,6 +6,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/HeadlessScript.h"
+#include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -59,6 +60,7 @@ int RunGame(const AppOptions& options) {
   platform::Engine engine(engineOptions);
   platform::RegisterEngineComponents();
   RegisterGameComponents();
+  RegisterPlaySceneDump();
 
   platform::PresentationOptions presentationOptions;
   presentationOptions.headless = headless;

@@ -60,4 +60,7 @@ class GameLayer : public platform::Component {
   void ShowGameTip();
   // Stops the music, plays the outcome's sound and opens the game-over panel t seconds of play from now.
   void DelayGameOver(float t);
+
+  // The state dump reads the outcome.
+  friend struct GameLayerInspector;
 };

@@ -112,7 +112,8 @@ PixelImage SdlPresentation::Capture() {
     Render();
     return mWindow->ReadPixels();
   }
-  if (!mDrawn || mWidth != mEngine.ScreenWidth() || mHeight != mEngine.ScreenHeight())
+  // Without a drawing every frame the last picture is stale.
+  if (!mOptions.drawEachFrame || !mDrawn || mWidth != mEngine.ScreenWidth() || mHeight != mEngine.ScreenHeight())
     Render();
   return mOffscreen ? mOffscreen->ReadPixels() : PixelImage{};
 }

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ struct ComboCase {
   std::vector<ComboStep> steps;
   int comboMax;
 };
+
+void PrintTo(const ComboCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LLKManagerCombo : public LLKManagerComboTest, public ::testing::WithParamInterface<ComboCase> {};
 

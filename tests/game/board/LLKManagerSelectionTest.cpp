@@ -1,5 +1,6 @@
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ struct ThrottleCase {
   GameState stateBetween;
   bool secondPlays;
 };
+
+void PrintTo(const ThrottleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LLKManagerChooseSound : public LLKManagerSelection,
                               public ::testing::WithParamInterface<ThrottleCase> {};

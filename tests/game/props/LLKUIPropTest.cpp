@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -145,7 +146,6 @@ TEST_P(LLKUIPropReshuffle, DealsTheSameKindsOverTheSameTilesAndClearsTheSelectio
     LLK* selected = tiles[5 + round];
     mBoard->SelectProp(selected);
     mBoard->ShowBlueCircle(mBoard->GetPoint(1, 1), mBoard->GetPoint(2, 1));
-    Play(0.25);
     Prop()->RefreshState();
     EXPECT_EQ(Tiles(), tiles) << "same tiles in the same order";
     EXPECT_EQ(Cells(), cells);
@@ -159,7 +159,8 @@ TEST_P(LLKUIPropReshuffle, DealsTheSameKindsOverTheSameTilesAndClearsTheSelectio
     ExpectNothingSelectedOrShown();
     EXPECT_TRUE(Prop()->mSnapStateList.empty());
     // The selected tile's pop is stopped at unit scale.
-    Play(0.25);
+    EXPECT_EQ(selected->Object().Find("Fruit")->LocalScale(), GameDefine::kScaleOne);
+    Frames(1, 0.05);
     EXPECT_EQ(selected->Object().Find("Fruit")->LocalScale(), GameDefine::kScaleOne);
   }
   EXPECT_TRUE(changed);
@@ -186,6 +187,10 @@ struct HintModeCase {
   GameMode mode;
   bool hints;
 };
+
+void PrintTo(const HintModeCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode);
+}
 
 class LLKUIPropHintMode : public LLKUIPropTest, public ::testing::WithParamInterface<HintModeCase> {};
 
