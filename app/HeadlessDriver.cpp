@@ -51,11 +51,27 @@ platform::Vec2 HeadlessDriver::FromScreenshotPixels(float x, float y) const {
 }
 
 void HeadlessDriver::Pointer(InputEvent::Kind kind, const platform::Vec2& screen) {
-  InputEvent event;
-  event.kind = kind;
-  event.id = 0;
-  event.position = screen;
-  mPresentation.InjectEvent(event);
+  InputEvent mouse;
+  mouse.kind = kind;
+  mouse.id = 0;
+  mouse.position = screen;
+  mPresentation.InjectEvent(mouse);
+  // In a window SDL reports a held mouse as a finger too; injected input must look the same.
+  InputEvent finger = mouse;
+  finger.fromMouse = true;
+  if (kind == InputEvent::Kind::kMouseDown) {
+    finger.kind = InputEvent::Kind::kFingerDown;
+    mMouseHeld = true;
+  } else if (kind == InputEvent::Kind::kMouseUp && mMouseHeld) {
+    finger.kind = InputEvent::Kind::kFingerUp;
+    mMouseHeld = false;
+  } else if (kind == InputEvent::Kind::kMouseMove && mMouseHeld) {
+    finger.kind = InputEvent::Kind::kFingerMove;
+  } else {
+    Frames(1);
+    return;
+  }
+  mPresentation.InjectEvent(finger);
   Frames(1);
 }
 

@@ -42,6 +42,7 @@ class HeadlessDriver {
   platform::Engine& mEngine;
   platform::SdlPresentation& mPresentation;
   bool mQuit = false;
+  bool mMouseHeld = false;
 };
 
 }  // namespace app

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/props/LLKUIProp.h"
+#include "app/PlaySceneDump.h"
+#include "app/StateDump.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {
@@ -28,6 +29,11 @@ class LLKManagerDeadBoard : public BoardFixture {
     GameDefine::kGameState = state;
     Frames(static_cast<int>(seconds / kQuarter + 0.5), kQuarter);
     GameDefine::kGameState = GameState::kInGamePlay;
+  }
+  // The board's count of automatic reshuffles, as the state dump reports it.
+  int AutoRefreshNum() {
+    app::RegisterPlaySceneDump();
+    return app::StateDump::Build(*mEngine)["play"]["board"]["mAutoRefreshNum"].get<int>();
   }
   std::map<int, int> KindCounts() const {
     std::map<int, int> counts;
@@ -56,6 +62,7 @@ TEST_F(LLKManagerDeadBoard, ADeadBoardIsReshuffledInTheFrameTheCheckRuns) {
   EXPECT_GE(first, 1);
   EXPECT_EQ(KindCounts(), (std::map<int, int>{{1, 2}, {2, 2}}));
   EXPECT_EQ(platform::Log::Recent().size(), std::size_t(first)) << "one line per reshuffle, nothing else";
+  EXPECT_EQ(AutoRefreshNum(), first);
 
   // The reshuffle re-armed the check: a board that turns dead again is caught a second later, and the
   // count of automatic reshuffles carries on.
@@ -63,6 +70,7 @@ TEST_F(LLKManagerDeadBoard, ADeadBoardIsReshuffledInTheFrameTheCheckRuns) {
   Play(1);
   EXPECT_FALSE(mBoard->IsDeadLLK());
   EXPECT_GT(platform::Log::Count(kReshuffled), first);
+  EXPECT_EQ(AutoRefreshNum(), platform::Log::Count(kReshuffled));
 }
 
 TEST_F(LLKManagerDeadBoard, OnlyCancelSelectedLLKArmsTheCheckAgainAndPlayTimeAloneCounts) {
@@ -113,6 +121,8 @@ TEST_F(LLKManagerDeadBoard, GivesUpAfterTenThousandAndOneReshufflesOverTheBoards
   EXPECT_EQ(lines.back().level, platform::LogLine::Level::kError);
   EXPECT_EQ(platform::Log::Count(kReshuffled), int(platform::Log::kRetainedLines) - 1);
   EXPECT_EQ(KindCounts(), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+  // Counts 0 to 10000 pass the test.
+  EXPECT_EQ(AutoRefreshNum(), 10001);
 
   // Every later run of the check gives up at once.
   platform::Log::ClearRecent();
@@ -121,4 +131,5 @@ TEST_F(LLKManagerDeadBoard, GivesUpAfterTenThousandAndOneReshufflesOverTheBoards
   EXPECT_EQ(platform::Log::Count(kCapReached), 2);
   EXPECT_EQ(platform::Log::Count(kReshuffled), 0);
   EXPECT_EQ(platform::Log::Recent().size(), 2u);
+  EXPECT_EQ(AutoRefreshNum(), 10001);
 }

@@ -1,5 +1,3 @@
-#include <cmath>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
