@@ -56,20 +56,11 @@ void LLKUIProp::MagnifierLLK() {
     return;
   LLKManager* board = Board();
   board->ListenDeadAndAutoRefresh();
-  mSnapLLKPropList = board->mLLKList;
-  while (!mSnapLLKPropList.empty()) {
-    const int index = platform::Random::Range(0, static_cast<int>(mSnapLLKPropList.size()));
-    const platform::Ref<LLK> a = mSnapLLKPropList[index];
-    if (a) {
-      for (const platform::Ref<LLK>& b : board->mLLKList) {
-        if (b && b != a && board->IsClear(*a, *b, true)) {
-          board->RemoveTwoLLK(a, b);
-          board->CancelSelectedLLK();
-          return;
-        }
-      }
-    }
-    mSnapLLKPropList.erase(mSnapLLKPropList.begin() + index);
+  platform::Ref<LLK> a;
+  platform::Ref<LLK> b;
+  if (FindLinkablePair(*board, true, a, b)) {
+    board->RemoveTwoLLK(a, b);
+    board->CancelSelectedLLK();
   }
 }
 
@@ -131,20 +122,32 @@ void LLKUIProp::TipPlayerLLK() {
   if (!IsAbleClickUIProp())
     return;
   LLKManager* board = Board();
-  mSnapLLKPropList = board->mLLKList;
+  platform::Ref<LLK> a;
+  platform::Ref<LLK> b;
+  if (FindLinkablePair(*board, false, a, b))
+    board->ShowBlueCircle(a->Object().LocalPosition(), b->Object().LocalPosition());
+}
+
+// The first tile is drawn at random among those not tried yet; its partner is the earliest tile in
+// dealing order that links with it.
+bool LLKUIProp::FindLinkablePair(LLKManager& board, bool pDrawLine, platform::Ref<LLK>& pFirst,
+                                 platform::Ref<LLK>& pSecond) {
+  mSnapLLKPropList = board.mLLKList;
   while (!mSnapLLKPropList.empty()) {
     const int index = platform::Random::Range(0, static_cast<int>(mSnapLLKPropList.size()));
     const platform::Ref<LLK> a = mSnapLLKPropList[index];
     if (a) {
-      for (const platform::Ref<LLK>& b : board->mLLKList) {
-        if (b && b != a && board->IsClear(*a, *b, false)) {
-          board->ShowBlueCircle(a->Object().LocalPosition(), b->Object().LocalPosition());
-          return;
+      for (const platform::Ref<LLK>& b : board.mLLKList) {
+        if (b && b != a && board.IsClear(*a, *b, pDrawLine)) {
+          pFirst = a;
+          pSecond = b;
+          return true;
         }
       }
     }
     mSnapLLKPropList.erase(mSnapLLKPropList.begin() + index);
   }
+  return false;
 }
 
 LLKManager* LLKUIProp::Board() const {

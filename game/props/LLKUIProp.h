@@ -38,4 +38,7 @@ class LLKUIProp : public platform::Component {
   void TipPlayerLLK();
   // The play scene's board, or nullptr (logged).
   LLKManager* Board() const;
+  // A linkable pair of live tiles, searched the way the hint and the magnifier do; false when none.
+  bool FindLinkablePair(LLKManager& board, bool pDrawLine, platform::Ref<LLK>& pFirst,
+                        platform::Ref<LLK>& pSecond);
 };
