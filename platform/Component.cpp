@@ -22,18 +22,23 @@ std::string Component::TypeName() const {
 }
 
 void Component::StartRoutine(Routine routine) {
-  if (mDestroyed) return;
+  if (mDestroyed)
+    return;
   Engine::Current().GetRoutines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { Engine::Current().GetRoutines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  Engine::Current().GetRoutines().StopAll(*this);
+}
 
 void Component::Destroy() {
-  if (mDestroyed) return;
+  if (mDestroyed)
+    return;
   std::shared_ptr<Component> keepAlive = shared_from_this();
   CallHook(*this, "OnDestroy", &Component::OnDestroy);
   mDestroyed = true;
-  if (mObject != nullptr) mObject->RemoveComponent(*this);
+  if (mObject != nullptr)
+    mObject->RemoveComponent(*this);
 }
 
 }  // namespace platform

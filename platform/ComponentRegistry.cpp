@@ -16,11 +16,14 @@ std::shared_ptr<Component> ComponentRegistry::Create(const std::string& name) {
   return it != Factories().end() ? it->second() : nullptr;
 }
 
-bool ComponentRegistry::IsRegistered(const std::string& name) { return Factories().count(name) > 0; }
+bool ComponentRegistry::IsRegistered(const std::string& name) {
+  return Factories().count(name) > 0;
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, factory] : Factories()) names.push_back(name);
+  for (const auto& [name, factory] : Factories())
+    names.push_back(name);
   return names;
 }
 

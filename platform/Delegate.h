@@ -24,7 +24,8 @@ class Delegate {
 
   // Returns a token for Remove; 0 when the target is empty.
   int Add(Target target) {
-    if (!target) return 0;
+    if (!target)
+      return 0;
     mTargets.push_back({++mLastToken, std::move(target)});
     return mLastToken;
   }

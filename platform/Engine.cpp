@@ -14,7 +14,8 @@ Engine::Engine(EngineOptions options)
     : mOptions(std::move(options)),
       mRandom(mOptions.seed),
       mResources(mOptions.assetsDir),
-      mPrefs(mOptions.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::OpenFile(mOptions.prefsPath)),
+      mPrefs(mOptions.prefsPath.empty() ? PrefsStore::OpenInMemory()
+                                        : PrefsStore::OpenFile(mOptions.prefsPath)),
       mPrevious(gCurrent) {
   gCurrent = this;
 }
@@ -32,7 +33,9 @@ Engine& Engine::Current() {
   return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 void Engine::SetScreenSize(int width, int height) {
   mOptions.screenWidth = width > 0 ? width : 1;
@@ -40,7 +43,8 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 AudioDevice& Engine::GetAudio() {
-  if (!mAudio) mAudio = std::make_unique<AudioDevice>(mOptions.audioMode);
+  if (!mAudio)
+    mAudio = std::make_unique<AudioDevice>(mOptions.audioMode);
   return *mAudio;
 }
 
@@ -56,8 +60,10 @@ void Engine::Step(double realSeconds) {
   mRoutines.Advance(mClock.deltaTime, mClock.unscaledDeltaTime, frame);
   mTweens.Advance(mClock.deltaTime, mClock.unscaledDeltaTime, frame);
   mScene.RunDelayedDestruction(mClock.deltaTime);
-  if (mPresentation != nullptr) mPresentation->Draw();
-  if (mAudio) mAudio->Render(mClock.unscaledDeltaTime);
+  if (mPresentation != nullptr)
+    mPresentation->Draw();
+  if (mAudio)
+    mAudio->Render(mClock.unscaledDeltaTime);
   if (mPendingScene) {
     const std::string name = std::move(*mPendingScene);
     mPendingScene.reset();
@@ -65,16 +71,20 @@ void Engine::Step(double realSeconds) {
   }
 }
 
-void Engine::RequestScene(const std::string& name) { mPendingScene = name; }
+void Engine::RequestScene(const std::string& name) {
+  mPendingScene = name;
+}
 
 bool Engine::LoadSceneNow(const std::string& name) {
   const std::shared_ptr<const SceneData> data = mResources.LoadScene(name);
   if (!data) {
-    Log::Error("Scene '" + name + "' was not found in " + mResources.FileFor("Scenes/" + name, ".json") + ".");
+    Log::Error("Scene '" + name + "' was not found in " + mResources.FileFor("Scenes/" + name, ".json") +
+               ".");
     return false;
   }
   SceneData named = *data;
-  if (named.name.empty()) named.name = name;
+  if (named.name.empty())
+    named.name = name;
   mScene.Load(named);
   return true;
 }

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/PrefsStore.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/Random.h"
 #include "platform/ResourceCache.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace platform {
 

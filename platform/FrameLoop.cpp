@@ -19,7 +19,8 @@ void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning) {
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     next += frame;
     // After a stall, start counting again from now instead of rushing to catch up.
-    if (next < Clock::now()) next = Clock::now() + frame;
+    if (next < Clock::now())
+      next = Clock::now() + frame;
     std::this_thread::sleep_until(next);
   }
 }

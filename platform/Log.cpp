@@ -38,7 +38,8 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
     line.level = msg.level >= spdlog::level::err ? LogLine::Level::kError : LogLine::Level::kInfo;
     line.text.assign(msg.payload.begin(), msg.payload.end());
     lines.push_back(std::move(line));
-    if (lines.size() > Log::kRetainedLines) lines.pop_front();
+    if (lines.size() > Log::kRetainedLines)
+      lines.pop_front();
   }
   void flush_() override {}
 
@@ -67,9 +68,13 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { State().logger->info("{}", text); }
+void Log::Info(std::string_view text) {
+  State().logger->info("{}", text);
+}
 
-void Log::Error(std::string_view text) { State().logger->error("{}", text); }
+void Log::Error(std::string_view text) {
+  State().logger->error("{}", text);
+}
 
 void Log::OpenFile(const std::string& path) {
   try {
@@ -85,14 +90,24 @@ void Log::SetConsole(bool enabled) {
   State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
-void Log::Flush() { State().logger->flush(); }
+void Log::Flush() {
+  State().logger->flush();
+}
 
-std::vector<LogLine> Log::Recent(std::size_t count) { return State().memory->Snapshot(count); }
+std::vector<LogLine> Log::Recent(std::size_t count) {
+  return State().memory->Snapshot(count);
+}
 
-void Log::ClearRecent() { State().memory->Clear(); }
+void Log::ClearRecent() {
+  State().memory->Clear();
+}
 
-int Log::Count(std::string_view text) { return State().memory->CountOf(text); }
+int Log::Count(std::string_view text) {
+  return State().memory->CountOf(text);
+}
 
-bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+bool Log::Contains(std::string_view text) {
+  return Count(text) > 0;
+}
 
 }  // namespace platform

@@ -14,7 +14,8 @@ float WrapDegrees(float d) {
 
 Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
   const float len = axis.Length();
-  if (len < 1e-12f) return Identity();
+  if (len < 1e-12f)
+    return Identity();
   const float half = degrees * kDegToRad * 0.5f;
   const float s = std::sin(half) / len;
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};

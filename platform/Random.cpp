@@ -14,10 +14,13 @@ RandomSource::RandomSource(std::optional<std::uint64_t> seed) {
 }
 
 int RandomSource::Range(int low, int high) {
-  if (high <= low) return low;
+  if (high <= low)
+    return low;
   return std::uniform_int_distribution<int>(low, high - 1)(mEngine);
 }
 
-int Random::Range(int low, int high) { return Engine::Current().GetRandom().Range(low, high); }
+int Random::Range(int low, int high) {
+  return Engine::Current().GetRandom().Range(low, high);
+}
 
 }  // namespace platform

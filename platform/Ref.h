@@ -13,7 +13,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   // From a live target; T must be owned by the scene (shared_from_this must work).
   Ref(T* target) {
-    if (target != nullptr) mTarget = std::static_pointer_cast<T>(target->shared_from_this());
+    if (target != nullptr)
+      mTarget = std::static_pointer_cast<T>(target->shared_from_this());
   }
   template <typename U>
   Ref(const Ref<U>& other) : mTarget(other.Weak()) {}

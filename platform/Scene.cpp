@@ -16,7 +16,9 @@ void CallHook(Component& component, const char* hook, void (Component::*method)(
              });
 }
 
-Scene::~Scene() { Clear(true); }
+Scene::~Scene() {
+  Clear(true);
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_shared<SceneObject>(*this, std::move(name));
@@ -49,7 +51,8 @@ SceneObject* Scene::Build(const ObjectData& data, SceneObject* parent,
                [&] { return "Configure of " + entry.type + " on '" + object->PathName() + "'"; });
     created.push_back(std::move(component));
   }
-  for (const ObjectData& child : data.children) Build(child, object, created);
+  for (const ObjectData& child : data.children)
+    Build(child, object, created);
   return object;
 }
 
@@ -57,7 +60,8 @@ SceneObject* Scene::Instantiate(const ObjectData& data, SceneObject* parent) {
   std::vector<std::shared_ptr<Component>> created;
   SceneObject* root = Build(data, parent, created);
   for (const auto& component : created) {
-    if (component->mDestroyed || component->mCreated) continue;
+    if (component->mDestroyed || component->mCreated)
+      continue;
     component->mCreated = true;
     CallHook(*component, "OnCreate", &Component::OnCreate);
   }
@@ -68,9 +72,11 @@ void Scene::Load(const SceneData& data) {
   Clear(false);
   mName = data.name;
   std::vector<std::shared_ptr<Component>> created;
-  for (const ObjectData& object : data.objects) Build(object, nullptr, created);
+  for (const ObjectData& object : data.objects)
+    Build(object, nullptr, created);
   for (const auto& component : created) {
-    if (component->mDestroyed || component->mCreated) continue;
+    if (component->mDestroyed || component->mCreated)
+      continue;
     component->mCreated = true;
     CallHook(*component, "OnCreate", &Component::OnCreate);
   }
@@ -79,24 +85,29 @@ void Scene::Load(const SceneData& data) {
 void Scene::Clear(bool everything) {
   const auto roots = mRoots;
   for (const auto& root : roots) {
-    if (everything || !root->mPersistent) root->Destroy();
+    if (everything || !root->mPersistent)
+      root->Destroy();
   }
   std::erase_if(mPendingDestroy, [](const PendingDestroy& p) { return !p.object; });
 }
 
 SceneObject* Scene::FindByName(std::string_view name) const {
   for (const auto& root : mRoots) {
-    if (root->mName == name) return root.get();
-    if (SceneObject* found = root->FindDescendant(name)) return found;
+    if (root->mName == name)
+      return root.get();
+    if (SceneObject* found = root->FindDescendant(name))
+      return found;
   }
   return nullptr;
 }
 
 namespace {
 SceneObject* FindPathBelow(const SceneObject& object, std::string_view path) {
-  if (SceneObject* found = object.Find(path)) return found;
+  if (SceneObject* found = object.Find(path))
+    return found;
   for (const auto& child : object.Children()) {
-    if (SceneObject* found = FindPathBelow(*child, path)) return found;
+    if (SceneObject* found = FindPathBelow(*child, path))
+      return found;
   }
   return nullptr;
 }
@@ -104,36 +115,45 @@ SceneObject* FindPathBelow(const SceneObject& object, std::string_view path) {
 
 SceneObject* Scene::FindByPath(std::string_view path) const {
   const std::size_t slash = path.find('/');
-  if (slash == std::string_view::npos) return FindByName(path);
+  if (slash == std::string_view::npos)
+    return FindByName(path);
   for (const auto& root : mRoots) {
-    if (root->mName != path.substr(0, slash)) continue;
-    if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+    if (root->mName != path.substr(0, slash))
+      continue;
+    if (SceneObject* found = root->Find(path.substr(slash + 1)))
+      return found;
   }
   // A path that starts below a root, e.g. "BottomUI/PauseButton" under the play scene's root.
   for (const auto& root : mRoots) {
-    if (SceneObject* found = FindPathBelow(*root, path)) return found;
+    if (SceneObject* found = FindPathBelow(*root, path))
+      return found;
   }
   return nullptr;
 }
 
 namespace {
 void Collect(const SceneObject& object, std::vector<std::shared_ptr<Component>>& out) {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  for (const auto& c : object.Components()) out.push_back(c);
-  for (const auto& child : object.Children()) Collect(*child, out);
+  if (!object.ActiveSelf() || object.IsDestroyed())
+    return;
+  for (const auto& c : object.Components())
+    out.push_back(c);
+  for (const auto& child : object.Children())
+    Collect(*child, out);
 }
 }  // namespace
 
 std::vector<std::shared_ptr<Component>> Scene::ActiveComponents() const {
   std::vector<std::shared_ptr<Component>> out;
   const auto roots = mRoots;
-  for (const auto& root : roots) Collect(*root, out);
+  for (const auto& root : roots)
+    Collect(*root, out);
   return out;
 }
 
 void Scene::RunFirstFrameHooks() {
   for (const auto& c : ActiveComponents()) {
-    if (c->mDestroyed || c->mStarted || !c->Object().ActiveInHierarchy()) continue;
+    if (c->mDestroyed || c->mStarted || !c->Object().ActiveInHierarchy())
+      continue;
     c->mStarted = true;
     CallHook(*c, "OnFirstFrame", &Component::OnFirstFrame);
   }
@@ -142,7 +162,8 @@ void Scene::RunFirstFrameHooks() {
 void Scene::RunFrameHooks() {
   for (const auto& c : ActiveComponents()) {
     // Components that had no first frame yet (added during this frame) wait for the next one.
-    if (c->mDestroyed || !c->mStarted || !c->Object().ActiveInHierarchy()) continue;
+    if (c->mDestroyed || !c->mStarted || !c->Object().ActiveInHierarchy())
+      continue;
     CallHook(*c, "OnFrame", &Component::OnFrame);
   }
 }
@@ -155,11 +176,13 @@ void Scene::RunDelayedDestruction(double scaledSeconds) {
   std::vector<Ref<SceneObject>> due;
   for (PendingDestroy& pending : mPendingDestroy) {
     pending.seconds -= scaledSeconds;
-    if (pending.seconds <= 1e-9) due.push_back(pending.object);
+    if (pending.seconds <= 1e-9)
+      due.push_back(pending.object);
   }
   std::erase_if(mPendingDestroy, [](const PendingDestroy& p) { return p.seconds <= 1e-9 || !p.object; });
   for (const auto& object : due) {
-    if (object) object->Destroy();
+    if (object)
+      object->Destroy();
   }
 }
 
@@ -171,7 +194,8 @@ void Scene::AddRoot(std::shared_ptr<SceneObject> object) {
 std::shared_ptr<SceneObject> Scene::Detach(SceneObject& object) {
   auto& siblings = object.mParent != nullptr ? object.mParent->mChildren : mRoots;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
-  if (it == siblings.end()) return nullptr;
+  if (it == siblings.end())
+    return nullptr;
   std::shared_ptr<SceneObject> owned = std::move(*it);
   siblings.erase(it);
   object.mParent = nullptr;

@@ -12,15 +12,18 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o != nullptr; o = o->mParent) {
-    if (!o->mActive) return false;
+    if (!o->mActive)
+      return false;
   }
   return true;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
-  if (parent == mParent || mDestroyed) return;
+  if (parent == mParent || mDestroyed)
+    return;
   for (const SceneObject* p = parent; p != nullptr; p = p->mParent) {
-    if (p == this) return;  // would make a cycle
+    if (p == this)
+      return;  // would make a cycle
   }
   const Vec3 worldPosition = WorldPosition();
   const Quat worldRotation = WorldRotation();
@@ -48,7 +51,8 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (name.empty()) continue;
+    if (name.empty())
+      continue;
     const SceneObject* next = nullptr;
     for (const auto& child : current->mChildren) {
       if (child->mName == name) {
@@ -63,8 +67,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 SceneObject* SceneObject::FindDescendant(std::string_view name) const {
   for (const auto& child : mChildren) {
-    if (child->mName == name) return child.get();
-    if (SceneObject* found = child->FindDescendant(name)) return found;
+    if (child->mName == name)
+      return child.get();
+    if (SceneObject* found = child->FindDescendant(name))
+      return found;
   }
   return nullptr;
 }
@@ -121,7 +127,8 @@ void SceneObject::RemoveComponent(const Component& component) {
 }
 
 void SceneObject::Destroy() {
-  if (mDestroyed || mDestroying) return;
+  if (mDestroyed || mDestroying)
+    return;
   // Keep the subtree alive while its hooks run and until the caller's frame lets go of it.
   std::shared_ptr<SceneObject> keepAlive = shared_from_this();
   RunDestroyHooks();
@@ -129,25 +136,31 @@ void SceneObject::Destroy() {
   mScene->Detach(*this);
 }
 
-void SceneObject::DestroyAfter(double seconds) { mScene->ScheduleDestroy(*this, seconds); }
+void SceneObject::DestroyAfter(double seconds) {
+  mScene->ScheduleDestroy(*this, seconds);
+}
 
 void SceneObject::RunDestroyHooks() {
   mDestroying = true;
   const auto components = mComponents;
   for (const auto& c : components) {
-    if (c->mDestroyed) continue;
+    if (c->mDestroyed)
+      continue;
     CallHook(*c, "OnDestroy", &Component::OnDestroy);
   }
   const auto children = mChildren;
   for (const auto& child : children) {
-    if (!child->mDestroyed && !child->mDestroying) child->RunDestroyHooks();
+    if (!child->mDestroyed && !child->mDestroying)
+      child->RunDestroyHooks();
   }
 }
 
 void SceneObject::MarkDestroyed() {
   mDestroyed = true;
-  for (const auto& c : mComponents) c->mDestroyed = true;
-  for (const auto& child : mChildren) child->MarkDestroyed();
+  for (const auto& c : mComponents)
+    c->mDestroyed = true;
+  for (const auto& child : mChildren)
+    child->MarkDestroyed();
 }
 
 }  // namespace platform

@@ -83,7 +83,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : mComponents) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+        return t;
     }
     return nullptr;
   }

@@ -113,7 +113,8 @@ PixelImage SdlPresentation::Capture() {
     return mWindow->ReadPixels();
   }
   // Without a drawing every frame the last picture is stale.
-  if (!mOptions.drawEachFrame || !mDrawn || mWidth != mEngine.ScreenWidth() || mHeight != mEngine.ScreenHeight())
+  if (!mOptions.drawEachFrame || !mDrawn || mWidth != mEngine.ScreenWidth() ||
+      mHeight != mEngine.ScreenHeight())
     Render();
   return mOffscreen ? mOffscreen->ReadPixels() : PixelImage{};
 }
