@@ -12,18 +12,11 @@
 #include "platform/input/InputState.h"
 #include "platform/input/SdlEvents.h"
 #include "platform/render/SdlPresentation.h"
+#include "tests/support/ScreenOptions.h"
 
 using namespace platform;
 
 namespace {
-
-// Engine options for a screen of the given size in pixels.
-EngineOptions ScreenOptions(int width, int height) {
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  return options;
-}
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 800;

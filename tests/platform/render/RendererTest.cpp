@@ -24,18 +24,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ScreenOptions.h"
 
 using namespace platform;
 
 namespace {
-
-// Engine options for a screen of the given size in pixels.
-EngineOptions ScreenOptions(int width, int height) {
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  return options;
-}
 
 using Rgb = std::array<int, 3>;
 

@@ -5,18 +5,11 @@
 #include "platform/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNode.h"
+#include "tests/support/ScreenOptions.h"
 
 using namespace platform;
 
 namespace {
-
-// Engine options for a screen of the given size in pixels.
-EngineOptions ScreenOptions(int width, int height) {
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  return options;
-}
 
 struct ConversionCase {
   int width;

@@ -13,18 +13,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/ScreenOptions.h"
 
 using namespace platform;
 
 namespace {
-
-// Engine options for a screen of the given size in pixels.
-EngineOptions ScreenOptions(int width, int height) {
-  EngineOptions options;
-  options.screenWidth = width;
-  options.screenHeight = height;
-  return options;
-}
 
 // Records every pointer hook as "<hook> <object name>".
 struct PointerRecorder : Component, PointerHandler {
