@@ -29,9 +29,10 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 
   std::string size;
   bool headless = false;
+  bool autoplay = false;
   cli.add_option("--size", size, "Screen size the game sees, WIDTHxHEIGHT (default 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the display");
-  cli.add_flag("--headless", headless, "Run without a window or sound device (needs --script)");
+  cli.add_flag("--headless", headless, "Run without a window or sound device (needs --script or --autoplay)");
   cli.add_option("--script", options.script, "Headless: the script of commands to run")
       ->check(CLI::ExistingFile);
   cli.add_option("--seed", options.seed, "Seed the random source (deterministic deals)");
@@ -39,6 +40,18 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--assets", options.assetsDir, "Folder of the baked assets");
   cli.add_option("--net-time-url", options.netTimeUrl,
                  "HTTPS address whose Date header gives the network time");
+  CLI::Option* autoplayFlag =
+      cli.add_flag("--autoplay", autoplay, "Let the game play itself from the menu through the levels");
+  cli.add_option("--mode", options.autoplayMode, "Autoplay: the mode to play, 1 to 3 (default 1)")
+      ->check(CLI::Range(1, 3))
+      ->needs(autoplayFlag);
+  cli.add_option("--levels", options.autoplayLevels, "Autoplay: how many levels to play (default 1)")
+      ->check(CLI::Range(1, 1000))
+      ->needs(autoplayFlag);
+  cli.add_option("--tap-delay", options.tapDelay,
+                 "Autoplay: seconds of game time between taps (default 0.35)")
+      ->check(CLI::Range(0.0, 10.0))
+      ->needs(autoplayFlag);
   CLI::App* rule =
       cli.add_subcommand("rule", "Answer link-rule queries: boards and queries on stdin, answers on stdout");
 
@@ -55,9 +68,17 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   }
   if (rule->parsed()) {
     options.mode = AppOptions::Mode::kRuleTool;
+  } else if (autoplay) {
+    if (!options.script.empty()) {
+      std::cerr << "--autoplay plays by itself and takes no --script\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    options.mode = AppOptions::Mode::kAutoplay;
+    options.headless = headless;
   } else if (headless) {
     if (options.script.empty()) {
-      std::cerr << "--headless needs --script FILE\n";
+      std::cerr << "--headless needs --script FILE or --autoplay\n";
       exitCode = 2;
       return std::nullopt;
     }

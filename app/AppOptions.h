@@ -8,7 +8,7 @@ namespace app {
 
 // What the command line asked for.
 struct AppOptions {
-  enum class Mode { kWindow, kHeadless, kRuleTool };
+  enum class Mode { kWindow, kHeadless, kRuleTool, kAutoplay };
   Mode mode = Mode::kWindow;
   int width = 540;
   int height = 960;
@@ -20,6 +20,12 @@ struct AppOptions {
   // Empty: the "assets" folder next to the executable.
   std::string assetsDir;
   std::string netTimeUrl;
+  // kAutoplay: without a window or sound device, at a fixed step and full speed.
+  bool headless = false;
+  // kAutoplay: the menu's mode button, the levels to play and the seconds between taps.
+  int autoplayMode = 1;
+  int autoplayLevels = 1;
+  double tapDelay = 0.35;
 };
 
 // Parses the command line. Returns nothing when the program should end at once (help, or an error that

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AutoPlayer.h"
 #include "app/HeadlessDriver.h"
 #include "app/HeadlessScript.h"
 #include "app/PlaySceneDump.h"
@@ -26,12 +27,39 @@ std::string AssetsNextToExecutable() {
   return error ? std::string("assets") : (exe.parent_path() / "assets").string();
 }
 
+// Plays the levels by itself: headless at a fixed step as fast as it goes, in a window on the wall clock
+// with the player looking at the game after every frame. 0 when it played every level, or when the
+// window was closed before; 1 when it stopped early without a window or gave up.
+int Autoplay(platform::Engine& engine, platform::SdlPresentation& presentation, const AppOptions& options,
+             bool headless) {
+  AutoPlayer::Settings settings;
+  settings.mode = options.autoplayMode;
+  settings.levels = options.autoplayLevels;
+  settings.tapDelay = options.tapDelay;
+  AutoPlayer player(engine, presentation, settings, std::cout);
+  if (headless) {
+    while (!player.Done() && !engine.QuitRequested()) {
+      engine.Step(HeadlessDriver::kStep);
+      player.Update();
+    }
+  } else {
+    platform::RunFrameLoop(engine, [&player] {
+      player.Update();
+      return !player.Done();
+    });
+  }
+  if (player.Failed() || (headless && !player.Done()))
+    return 1;
+  return 0;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
-  const bool headless = options.mode == AppOptions::Mode::kHeadless;
+  const bool autoplay = options.mode == AppOptions::Mode::kAutoplay;
+  const bool headless = options.mode == AppOptions::Mode::kHeadless || (autoplay && options.headless);
   std::optional<std::vector<ScriptCommand>> script;
-  if (headless) {
+  if (options.mode == AppOptions::Mode::kHeadless) {
     std::ifstream in(options.script);
     std::string error;
     script = ParseScript(in, error);
@@ -73,7 +101,9 @@ int RunGame(const AppOptions& options) {
   engine.LoadSceneNow(kFirstScene);
 
   int status = 0;
-  if (headless) {
+  if (autoplay) {
+    status = Autoplay(engine, presentation, options, headless);
+  } else if (headless) {
     status = HeadlessDriver(engine, presentation).Run(*script);
   } else {
     platform::RunFrameLoop(engine, [] { return true; });

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/ScreenPoints.h"
 #include "app/StateDump.h"
 #include "platform/Engine.h"
 #include "platform/render/SdlPresentation.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiNode.h"
 
 namespace app {
 
@@ -23,7 +22,7 @@ using platform::InputEvent;
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(platform::Engine& engine, platform::SdlPresentation& presentation)
-    : mEngine(engine), mPresentation(presentation) {}
+    : mEngine(engine), mPresentation(presentation), mMouse(presentation) {}
 
 void HeadlessDriver::SetCellLocator(CellLocator locator) {
   Locator() = std::move(locator);
@@ -51,27 +50,7 @@ platform::Vec2 HeadlessDriver::FromScreenshotPixels(float x, float y) const {
 }
 
 void HeadlessDriver::Pointer(InputEvent::Kind kind, const platform::Vec2& screen) {
-  InputEvent mouse;
-  mouse.kind = kind;
-  mouse.id = 0;
-  mouse.position = screen;
-  mPresentation.InjectEvent(mouse);
-  // In a window SDL reports a held mouse as a finger too; injected input must look the same.
-  InputEvent finger = mouse;
-  finger.fromMouse = true;
-  if (kind == InputEvent::Kind::kMouseDown) {
-    finger.kind = InputEvent::Kind::kFingerDown;
-    mMouseHeld = true;
-  } else if (kind == InputEvent::Kind::kMouseUp && mMouseHeld) {
-    finger.kind = InputEvent::Kind::kFingerUp;
-    mMouseHeld = false;
-  } else if (kind == InputEvent::Kind::kMouseMove && mMouseHeld) {
-    finger.kind = InputEvent::Kind::kFingerMove;
-  } else {
-    Frames(1);
-    return;
-  }
-  mPresentation.InjectEvent(finger);
+  mMouse.Inject(kind, screen);
   Frames(1);
 }
 
@@ -102,16 +81,12 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       Pointer(InputEvent::Kind::kMouseUp, FromScreenshotPixels(command.x, command.y));
       return std::nullopt;
     case Kind::kClick: {
-      platform::SceneObject* target = mEngine.GetScene().FindByPath(command.text);
-      if (target == nullptr)
-        return "no object '" + command.text + "'";
-      for (const platform::UiNode& node : platform::UiNode::Collect(mEngine.GetScene())) {
-        if (node.object != target)
-          continue;
-        Tap(platform::Canvas::CanvasToScreen(node.position));
-        return std::nullopt;
-      }
-      return "object '" + command.text + "' is not shown on a canvas";
+      std::string whyNot;
+      const std::optional<platform::Vec2> screen = ObjectOnScreen(mEngine.GetScene(), command.text, whyNot);
+      if (!screen)
+        return whyNot;
+      Tap(*screen);
+      return std::nullopt;
     }
     case Kind::kTapCell: {
       const int column = static_cast<int>(command.x);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/HeadlessScript.h"
+#include "app/MousePointer.h"
 #include "platform/Math.h"
 #include "platform/input/InputEvent.h"
 
@@ -42,7 +43,7 @@ class HeadlessDriver {
   platform::Engine& mEngine;
   platform::SdlPresentation& mPresentation;
   bool mQuit = false;
-  bool mMouseHeld = false;
+  MousePointer mMouse;
 };
 
 }  // namespace app

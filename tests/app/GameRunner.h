@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +32,16 @@ class GameRunner {
     nlohmann::json dump;
   };
 
-  GameRunner() {
+  // `tag` tells apart the folders of several runners in one test.
+  explicit GameRunner(const std::string& tag = "") {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "run";
     for (char& c : name) {
       if (c == '/')
         c = '_';
     }
-    mDir = std::filesystem::temp_directory_path() / ("fruitlink-" + name + "-" + std::to_string(::getpid()));
+    mDir = std::filesystem::temp_directory_path() /
+           ("fruitlink-" + name + tag + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(mDir);
     std::filesystem::create_directories(mDir);
   }
@@ -50,6 +53,10 @@ class GameRunner {
   GameRunner& operator=(const GameRunner&) = delete;
 
   std::filesystem::path SaveDir() const { return mDir / "save"; }
+  // The runner's own temporary folder, removed with it: room for a damaged copy of the assets.
+  std::filesystem::path WorkDir() const { return mDir; }
+  // Later runs load their assets from `assets` instead of the binary's default folder.
+  void UseAssets(const std::filesystem::path& assets) { mAssets = assets; }
   // What the last run printed, for failure messages.
   std::string Output() const {
     std::ifstream in(mDir / "out.txt");
@@ -101,10 +108,39 @@ class GameRunner {
     std::ofstream(mDir / "script.txt") << script;
     const std::string command = std::string(FRUITLINK_BINARY) +
                                 " --headless --size 1080x1920 --seed 11 --script " +
-                                (mDir / "script.txt").string() + " --data-dir " + SaveDir().string() + " > " +
+                                (mDir / "script.txt").string() + " --data-dir " + SaveDir().string() +
+                                (mAssets.empty() ? std::string() : " --assets " + mAssets.string()) + " > " +
                                 (mDir / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Starts the script in a child process and returns at once with its id, or -1; the caller waits for it
+  // (or kills it). The save folder is kept: a run that is cut short leaves it as it was at that moment.
+  pid_t Start(const std::string& script) {
+    std::ofstream(mDir / "script.txt") << script;
+    std::vector<std::string> args = {FRUITLINK_BINARY, "--headless",
+                                     "--size",         "1080x1920",
+                                     "--seed",         "11",
+                                     "--script",       (mDir / "script.txt").string(),
+                                     "--data-dir",     SaveDir().string()};
+    if (!mAssets.empty()) {
+      args.push_back("--assets");
+      args.push_back(mAssets.string());
+    }
+    const std::string out = (mDir / "out.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (std::string& arg : args)
+        argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      if (std::FILE* file = std::freopen(out.c_str(), "w", stdout))
+        ::dup2(::fileno(file), STDERR_FILENO);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return pid;
   }
 
   // Runs the script and returns the dump taken at its end, or nothing when the run failed.
@@ -233,4 +269,5 @@ class GameRunner {
   }
 
   std::filesystem::path mDir;
+  std::filesystem::path mAssets;
 };
