@@ -3,13 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +99,33 @@ class AutoPlay : public ::testing::TestWithParam<AutoPlayCase> {
   std::filesystem::path mDir;
 };
 
+// One "mode M level L: won, S stars, score N, time T s, best combo C, reshuffles R" line.
+struct LevelLine {
+  int mode = 0;
+  int level = 0;
+  std::string outcome;
+  int stars = 0;
+  int score = 0;
+  double seconds = 0;
+  int combo = 0;
+  int reshuffles = 0;
+};
+
+std::optional<LevelLine> ParseLevelLine(const std::string& line) {
+  LevelLine parsed;
+  char outcome[8] = {};
+  int consumed = 0;
+  const int fields = std::sscanf(line.c_str(),
+                                 "mode %d level %d: %7[a-z], %d stars, score %d, time %lf s, best combo %d, "
+                                 "reshuffles %d%n",
+                                 &parsed.mode, &parsed.level, outcome, &parsed.stars, &parsed.score,
+                                 &parsed.seconds, &parsed.combo, &parsed.reshuffles, &consumed);
+  if (fields != 8 || consumed != static_cast<int>(line.size()))
+    return std::nullopt;
+  parsed.outcome = outcome;
+  return parsed;
+}
+
 // From a fresh install the player goes through the menu, plays each level and goes on from the game-over
 // panel: the next level after a win, the same one again after a loss. What it stores is what a player's
 // wins would store.
@@ -107,34 +134,31 @@ TEST_P(AutoPlay, PlaysTheLevelsThroughThePanelsAndStoresTheProgress) {
   std::string output;
   ASSERT_EQ(Run(c.args, output), 0) << output;
 
-  const std::regex levelLine(
-      R"(^mode (\d) level (\d+): (won|lost), (\d) stars, score (\d+), time ([0-9.]+) s, best combo (\d+), )"
-      R"(reshuffles (\d+)$)");
-  std::vector<std::smatch> levels;
+  std::vector<LevelLine> levels;
   std::istringstream lines(output);
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);)
     all.push_back(line);
   double playSeconds = 0;
   for (const std::string& line : all) {
-    std::smatch match;
-    if (!std::regex_match(line, match, levelLine))
+    const std::optional<LevelLine> level = ParseLevelLine(line);
+    if (!level)
       continue;
     const std::size_t index = levels.size();
-    EXPECT_EQ(std::stoi(match[1]), c.mode) << line;
+    EXPECT_EQ(level->mode, c.mode) << line;
     if (index < c.levels.size()) {
-      EXPECT_EQ(std::stoi(match[2]), c.levels[index]) << line;
+      EXPECT_EQ(level->level, c.levels[index]) << line;
     }
-    EXPECT_EQ(match[3], c.won ? "won" : "lost") << line;
+    EXPECT_EQ(level->outcome, c.won ? "won" : "lost") << line;
     if (c.won) {
-      EXPECT_GE(std::stoi(match[4]), 1) << line;
-      EXPECT_GT(std::stoi(match[5]), 0) << line;
+      EXPECT_GE(level->stars, 1) << line;
+      EXPECT_GT(level->score, 0) << line;
     } else {
-      EXPECT_EQ(std::stoi(match[4]), 0) << line;
+      EXPECT_EQ(level->stars, 0) << line;
     }
-    EXPECT_GT(std::stod(match[6]), 1.0) << line;
-    playSeconds += std::stod(match[6]);
-    levels.push_back(match);
+    EXPECT_GT(level->seconds, 1.0) << line;
+    playSeconds += level->seconds;
+    levels.push_back(*level);
   }
   ASSERT_EQ(levels.size(), c.levels.size()) << output;
 
