@@ -263,32 +263,41 @@ class BoardFixture : public ::testing::Test {
     }
   }
 
-  void AddSprites(const BoardOptions& options) {
-    const auto add = [this, &options](const std::string& path) {
-      if (std::find(options.missingSprites.begin(), options.missingSprites.end(), path) !=
-          options.missingSprites.end()) {
-        return;
-      }
-      platform::Sprite sprite;
-      sprite.width = 1;
-      sprite.height = 1;
-      sprite.rgba = {255, 255, 255, 255};
-      mEngine->GetResources().AddSprite(path, std::move(sprite));
-    };
-    for (int kind = 1; kind <= 18; ++kind) {
-      if (std::find(options.missingFruit.begin(), options.missingFruit.end(), kind) ==
-          options.missingFruit.end()) {
-        add(FruitPath(kind));
-      }
-    }
+ protected:
+  // Every picture the board and its effects ask for: the fruit, the ring and burst frames, the combo word.
+  static std::vector<std::string> StandInSpritePaths() {
+    std::vector<std::string> paths;
+    for (int kind = 1; kind <= 18; ++kind)
+      paths.push_back(FruitPath(kind));
     for (int frame = 1; frame <= 16; ++frame) {
-      add(FramePath("LLKBox", frame));
-      add(FramePath("NewLLKBox", frame));
+      paths.push_back(FramePath("LLKBox", frame));
+      paths.push_back(FramePath("NewLLKBox", frame));
     }
     for (int frame = 1; frame <= 22; ++frame)
-      add(FramePath("GL_NewBomb", frame));
+      paths.push_back(FramePath("GL_NewBomb", frame));
     for (const char* suffix : {"_CN", "_CTW", "_EN"})
-      add(std::string("Assets/GameRes/Sprite/Res2/ComboWord") + suffix);
+      paths.push_back(std::string("Assets/GameRes/Sprite/Res2/ComboWord") + suffix);
+    return paths;
+  }
+
+  // A white 1 x 1 picture under the path.
+  static void AddStandInSprite(platform::ResourceCache& resources, const std::string& path) {
+    platform::Sprite sprite;
+    sprite.width = 1;
+    sprite.height = 1;
+    sprite.rgba = {255, 255, 255, 255};
+    resources.AddSprite(path, std::move(sprite));
+  }
+
+ private:
+  void AddSprites(const BoardOptions& options) {
+    std::vector<std::string> missing = options.missingSprites;
+    for (int kind : options.missingFruit)
+      missing.push_back(FruitPath(kind));
+    for (const std::string& path : StandInSpritePaths()) {
+      if (std::find(missing.begin(), missing.end(), path) == missing.end())
+        AddStandInSprite(mEngine->GetResources(), path);
+    }
   }
 
   bool mWithSound = false;

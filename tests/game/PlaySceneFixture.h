@@ -250,22 +250,8 @@ class PlaySceneFixture : public BoardFixture {
       }
       resources.AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
     }
-    const auto sprite = [&resources](const std::string& path) {
-      platform::Sprite s;
-      s.width = 1;
-      s.height = 1;
-      s.rgba = {255, 255, 255, 255};
-      resources.AddSprite(path, std::move(s));
-    };
-    for (int kind = 1; kind <= 18; ++kind)
-      sprite(FruitPath(kind));
-    for (int frame = 1; frame <= 16; ++frame) {
-      sprite(FramePath("LLKBox", frame));
-      sprite(FramePath("NewLLKBox", frame));
-    }
-    for (int frame = 1; frame <= 22; ++frame)
-      sprite(FramePath("GL_NewBomb", frame));
-    sprite(std::string("Assets/GameRes/Sprite/Res2/ComboWord") + GameDefine::GetPicNameByName(""));
+    for (const std::string& path : StandInSpritePaths())
+      AddStandInSprite(resources, path);
     resources.AddTemplate(
         "Assets/GameRes/Prefabs/QZPullCurtain",
         MakeObject("QZPullCurtain", {MakeComponent("Image"), MakeComponent("QZPullCurtain")}));
