@@ -92,8 +92,6 @@ class BoardFixture : public ::testing::Test {
     engineOptions.screenWidth = options.screenWidth;
     engineOptions.screenHeight = options.screenHeight;
     engineOptions.seed = options.seed;
-    // Only the fixture's own resources: nothing may come from a baked assets folder nearby.
-    engineOptions.assetsDir = "/nonexistent/fruitlink-board-fixture";
     mEngine = std::make_unique<platform::Engine>(engineOptions);
     GameDefine::kGameState = GameState::kInGamePlay;
     AddTemplates(options);

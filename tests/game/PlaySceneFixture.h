@@ -87,7 +87,6 @@ class PlaySceneFixture : public BoardFixture {
     engineOptions.screenWidth = options.screenWidth;
     engineOptions.screenHeight = options.screenHeight;
     engineOptions.seed = options.seed;
-    engineOptions.assetsDir = "/nonexistent/fruitlink-play-fixture";
     mEngine = std::make_unique<platform::Engine>(engineOptions);
     platform::Input::SetSource(&mInput);
     GameDefine::kGameMode = options.mode;

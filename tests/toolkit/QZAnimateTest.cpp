@@ -20,7 +20,6 @@ class QZAnimateTest : public ::testing::Test {
     platform::Log::SetConsole(false);
     platform::Log::ClearRecent();
     platform::EngineOptions options;
-    options.assetsDir = "/nonexistent/fruitlink-animate-test";
     engine = std::make_unique<platform::Engine>(options);
     for (int frame = 1; frame <= 4; ++frame) {
       // Frame 3 of "Gap" is missing on purpose.

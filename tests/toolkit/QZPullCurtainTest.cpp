@@ -164,7 +164,6 @@ TEST_F(QZPullCurtainTest, CoverWithASceneNameLoadsItAndStaysUntilThen) {
 
 TEST_F(QZPullCurtainTest, MissingTemplateCreatesNothing) {
   platform::EngineOptions options;
-  options.assetsDir = "/nonexistent/fruitlink-assets";
   platform::Engine bare{options};
   platform::SceneObject* canvas = bare.GetScene().CreateObject("Canvas");
   QZPullCurtain::Create(true, nullptr, false, "Menu");

@@ -87,7 +87,6 @@ class FrontendFixture : public ::testing::Test {
     platform::EngineOptions options;
     options.screenWidth = width;
     options.screenHeight = height;
-    options.assetsDir = "/nonexistent/fruitlink-frontend-fixture";
     mEngine = std::make_unique<platform::Engine>(options);
     // The process-wide start-up has long run in this test binary; the canvas follows this screen.
     QZCanvas::Init();

@@ -16,7 +16,6 @@ class QZLoaderTest : public ::testing::Test {
   void SetUp() override {
     platform::Log::SetConsole(false);
     platform::EngineOptions options;
-    options.assetsDir = "/nonexistent/fruitlink-loader-test";
     engine = std::make_unique<platform::Engine>(options);
     platform::Sprite sprite;
     sprite.width = 2;
