@@ -30,6 +30,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   std::string size;
   bool headless = false;
   bool autoplay = false;
+  bool startupTime = false;
   cli.add_option("--size", size, "Screen size the game sees, WIDTHxHEIGHT (default 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the display");
   cli.add_flag("--headless", headless, "Run without a window or sound device (needs --script or --autoplay)");
@@ -52,6 +53,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                  "Autoplay: seconds of game time between taps (default 0.35)")
       ->check(CLI::Range(0.0, 10.0))
       ->needs(autoplayFlag);
+  cli.add_flag("--startup-time", startupTime,
+               "Measure: start headless, print the milliseconds until the first menu frame is drawn, quit");
   CLI::App* rule =
       cli.add_subcommand("rule", "Answer link-rule queries: boards and queries on stdin, answers on stdout");
 
@@ -68,6 +71,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   }
   if (rule->parsed()) {
     options.mode = AppOptions::Mode::kRuleTool;
+  } else if (startupTime) {
+    options.mode = AppOptions::Mode::kStartupTime;
   } else if (autoplay) {
     if (!options.script.empty()) {
       std::cerr << "--autoplay plays by itself and takes no --script\n";

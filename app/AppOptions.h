@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,7 @@ namespace app {
 
 // What the command line asked for.
 struct AppOptions {
-  enum class Mode { kWindow, kHeadless, kRuleTool, kAutoplay };
+  enum class Mode { kWindow, kHeadless, kRuleTool, kAutoplay, kStartupTime };
   Mode mode = Mode::kWindow;
   int width = 540;
   int height = 960;
@@ -26,6 +27,8 @@ struct AppOptions {
   int autoplayMode = 1;
   int autoplayLevels = 1;
   double tapDelay = 0.35;
+  // When main began; kStartupTime measures from here.
+  std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // Parses the command line. Returns nothing when the program should end at once (help, or an error that

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,11 +54,36 @@ int Autoplay(platform::Engine& engine, platform::SdlPresentation& presentation, 
   return 0;
 }
 
+// Steps headless until the menu scene is up, draws its first frame and reports the milliseconds since
+// the program started.
+int MeasureStartup(platform::Engine& engine, platform::SdlPresentation& presentation,
+                   const AppOptions& options) {
+  constexpr int kMaxFrames = 600;
+  for (int frame = 0; frame < kMaxFrames && !engine.QuitRequested(); ++frame) {
+    if (engine.GetScene().Name() == "Menu") {
+      const platform::PixelImage picture = presentation.Capture();
+      const std::chrono::duration<double, std::milli> elapsed =
+          std::chrono::steady_clock::now() - options.startedAt;
+      if (picture.Empty()) {
+        std::cerr << "the menu frame could not be drawn\n";
+        return 1;
+      }
+      std::cout << "first menu frame drawn " << elapsed.count() << " ms after start\n";
+      return 0;
+    }
+    engine.Step(HeadlessDriver::kStep);
+  }
+  std::cerr << "the menu did not appear within " << kMaxFrames << " frames\n";
+  return 1;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
   const bool autoplay = options.mode == AppOptions::Mode::kAutoplay;
-  const bool headless = options.mode == AppOptions::Mode::kHeadless || (autoplay && options.headless);
+  const bool measure = options.mode == AppOptions::Mode::kStartupTime;
+  const bool headless =
+      options.mode == AppOptions::Mode::kHeadless || (autoplay && options.headless) || measure;
   std::optional<std::vector<ScriptCommand>> script;
   if (options.mode == AppOptions::Mode::kHeadless) {
     std::ifstream in(options.script);
@@ -101,7 +127,9 @@ int RunGame(const AppOptions& options) {
   engine.LoadSceneNow(kFirstScene);
 
   int status = 0;
-  if (autoplay) {
+  if (measure) {
+    status = MeasureStartup(engine, presentation, options);
+  } else if (autoplay) {
     status = Autoplay(engine, presentation, options, headless);
   } else if (headless) {
     status = HeadlessDriver(engine, presentation).Run(*script);

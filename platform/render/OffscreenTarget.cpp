@@ -10,7 +10,7 @@ namespace platform {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
     : mWidth(width > 0 ? width : 1), mHeight(height > 0 ? height : 1) {
-  mSurface = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  mSurface = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (mSurface == nullptr) {
     Log::Error(std::string("The offscreen picture could not be made: ") + SDL_GetError());
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Font.h"
+#include "platform/render/Resample.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Utf8.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +29,11 @@ namespace {
 constexpr std::size_t kMaxTextTextures = 256;
 // About 32 MiB of RGBA.
 constexpr std::size_t kMaxTextPixels = 8u << 20;
+// Enough for every picture of a 1080 x 1920 screen at its size on screen.
+constexpr std::size_t kMaxResizedTextures = 1024;
+constexpr std::size_t kMaxResizedPixels = 8u << 20;
+// Larger copies are left to SDL rather than resized into a texture of their own.
+constexpr int kMaxResizedSide = 4096;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -36,21 +43,20 @@ Uint8 Channel(float v) {
 struct SpriteTexture {
   SDL_Texture* texture = nullptr;
   std::weak_ptr<int> owner;
+  std::uint64_t id = 0;
+  bool opaque = false;
   ~SpriteTexture() {
     if (texture != nullptr && !owner.expired())
       SDL_DestroyTexture(texture);
   }
 };
 
-SDL_Texture* MakeTexture(SDL_Renderer* target, int width, int height, const std::uint8_t* rgba) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture == nullptr)
-    return nullptr;
-  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255)
+      return false;
+  }
+  return true;
 }
 
 const Camera* FindCamera(const SceneObject& object) {
@@ -82,13 +88,37 @@ std::string TextKey(const std::string& text, int pixelSize, const Color& color, 
   return text + suffix;
 }
 
+// SDL copies fastest between equal formats: the window's own, or the offscreen surface's RGBA.
+Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
+  SDL_RendererInfo info{};
+  if (software) {
+    SDL_Window* window = SDL_RenderGetWindow(target);
+    const Uint32 format =
+        window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    return SDL_BYTESPERPIXEL(format) == 4 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  }
+  if (SDL_GetRendererInfo(target, &info) == 0 && info.num_texture_formats > 0 &&
+      SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+    return info.texture_formats[0];
+  return SDL_PIXELFORMAT_RGBA32;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
-    : mTarget(target), mFontPath(std::move(fontPath)), mTexts(kMaxTextTextures, kMaxTextPixels) {}
+    : mTarget(target),
+      mFontPath(std::move(fontPath)),
+      mTexts(kMaxTextTextures, kMaxTextPixels),
+      mResized(kMaxResizedTextures, kMaxResizedPixels) {
+  SDL_RendererInfo info{};
+  mSoftware = target != nullptr && SDL_GetRendererInfo(target, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  mFormat = target != nullptr ? PreferredFormat(target, mSoftware) : Uint32{SDL_PIXELFORMAT_RGBA32};
+}
 
 Renderer::~Renderer() {
   mTexts.Clear();
+  mResized.Clear();
   if (mWhite != nullptr)
     SDL_DestroyTexture(mWhite);
 }
@@ -104,24 +134,39 @@ bool Renderer::HasFont() {
   return mFont != nullptr;
 }
 
-void Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
+bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   if (mTarget == nullptr)
-    return;
-  SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
-  SDL_RenderClear(mTarget);
-  DrawWorld(scene, screenWidth, screenHeight);
+    return false;
+  // The last frame is drawn: what it evicted is no longer needed.
+  mTexts.ReleaseEvicted();
+  mResized.ReleaseEvicted();
+  mCopies.clear();
+  ListWorld(scene, screenWidth, screenHeight);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
   for (const UiNode& node : UiNode::Collect(scene)) {
     if (const Image* image = node.object->GetComponent<Image>()) {
-      DrawImage(node, *image, pixelsPerUnit, screenWidth, screenHeight);
+      ListImage(node, *image, pixelsPerUnit, screenWidth, screenHeight);
     }
     if (const Text* text = node.object->GetComponent<Text>()) {
-      DrawText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
+      ListText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
     }
   }
+  const std::array<int, 2> size{screenWidth, screenHeight};
+  const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
+  if (comparable && mCopies == mShown)
+    return false;
+  // SDL's software renderer keeps its picture, so only the part that changed needs drawing again.
+  const std::optional<SDL_Rect> changed =
+      comparable && mSoftware ? ChangedArea(screenWidth, screenHeight) : std::nullopt;
+  Execute(changed ? &*changed : nullptr);
+  std::swap(mCopies, mShown);
+  mShownUploads = mUploads;
+  mShownSize = size;
+  mStale = false;
+  return true;
 }
 
-void Renderer::DrawWorld(const Scene& scene, int screenWidth, int screenHeight) {
+void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) {
   CameraView view;
   view.screenWidth = screenWidth;
   view.screenHeight = screenHeight;
@@ -140,34 +185,30 @@ void Renderer::DrawWorld(const Scene& scene, int screenWidth, int screenHeight) 
     const SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>();
     if (sprite == nullptr || !sprite->mSprite)
       continue;
-    SDL_Texture* texture = TextureFor(*sprite->mSprite);
-    if (texture == nullptr)
+    const Picture picture = PictureFor(*sprite->mSprite);
+    if (picture.texture == nullptr)
       continue;
     const Vec3 screen = view.WorldToScreen(object->WorldPosition());
     const Vec3 scale = object->WorldScale();
     const Vec2 size{static_cast<float>(sprite->mSprite->width) * scale.x * k,
                     static_cast<float>(sprite->mSprite->height) * scale.y * k};
-    DrawQuad(texture, sprite->mSprite->width, sprite->mSprite->height,
-             {screen.x, static_cast<float>(screenHeight) - screen.y}, size,
+    ListQuad(picture, {screen.x, static_cast<float>(screenHeight) - screen.y}, size,
              RotationAboutZ(object->WorldRotation()), 1, sprite->mColor);
   }
 }
 
-void Renderer::DrawImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
+void Renderer::ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                          int screenHeight) {
-  SDL_Texture* texture = image.mSprite ? TextureFor(*image.mSprite) : White();
-  if (texture == nullptr)
+  const Picture picture = image.mSprite ? PictureFor(*image.mSprite) : White();
+  if (picture.texture == nullptr)
     return;
-  const int textureWidth = image.mSprite ? image.mSprite->width : 1;
-  const int textureHeight = image.mSprite ? image.mSprite->height : 1;
   const Vec2 centre{static_cast<float>(screenWidth) * 0.5f + node.position.x * pixelsPerUnit,
                     static_cast<float>(screenHeight) * 0.5f - node.position.y * pixelsPerUnit};
   const Vec2 size{image.mSize.x * node.scale.x * pixelsPerUnit, image.mSize.y * node.scale.y * pixelsPerUnit};
-  DrawQuad(texture, textureWidth, textureHeight, centre, size, node.rotation, image.mFillAmount,
-           image.mColor);
+  ListQuad(picture, centre, size, node.rotation, image.mFillAmount, image.mColor);
 }
 
-void Renderer::DrawText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth,
+void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth,
                         int screenHeight) {
   if (text.mText.empty() || text.mColor.a <= 0 || !HasFont())
     return;
@@ -177,7 +218,7 @@ void Renderer::DrawText(const UiNode& node, const Text& text, float pixelsPerUni
   if (pixelSize < 1)
     return;
   const std::string key = TextKey(text.mText, pixelSize, text.mColor, text.mAlign);
-  const TextCache::Entry* entry = mTexts.Find(key);
+  const TextureCache::Entry* entry = mTexts.Find(key);
   if (entry == nullptr) {
     const Font::Bitmap bitmap = mFont->Render(DecodeUtf8(text.mText), pixelSize, text.mAlign);
     if (bitmap.width <= 0 || bitmap.height <= 0)
@@ -193,10 +234,10 @@ void Renderer::DrawText(const UiNode& node, const Text& text, float pixelsPerUni
       rgba[i * 4 + 2] = b;
       rgba[i * 4 + 3] = static_cast<Uint8>(std::lround(bitmap.alpha[i] * a));
     }
-    SDL_Texture* texture = MakeTexture(mTarget, bitmap.width, bitmap.height, rgba.data());
+    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, rgba.data());
     if (texture == nullptr)
       return;
-    entry = &mTexts.Insert(key, {texture, bitmap.width, bitmap.height});
+    entry = &mTexts.Insert(key, {texture, bitmap.width, bitmap.height, false});
   }
   const float widthUnits = static_cast<float>(entry->width) / pixelsPerUnit;
   float offset = 0;
@@ -209,66 +250,201 @@ void Renderer::DrawText(const UiNode& node, const Text& text, float pixelsPerUni
                     static_cast<float>(screenHeight) * 0.5f - canvasCentre.y * pixelsPerUnit};
   const Vec2 size{static_cast<float>(entry->width) * node.scale.x,
                   static_cast<float>(entry->height) * node.scale.y};
-  DrawQuad(entry->texture, entry->width, entry->height, centre, size, node.rotation, 1, Color{});
+  ListQuad({entry->texture, entry->width, entry->height}, centre, size, node.rotation, 1, Color{});
 }
 
-void Renderer::DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, Vec2 centre, Vec2 size,
-                        float degrees, float fill, const Color& color) {
-  int flip = SDL_FLIP_NONE;
+void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
+                        const Color& color) {
+  Copy copy;
   if (size.x < 0) {
     size.x = -size.x;
-    flip |= SDL_FLIP_HORIZONTAL;
+    copy.flip |= SDL_FLIP_HORIZONTAL;
   }
   if (size.y < 0) {
     size.y = -size.y;
-    flip |= SDL_FLIP_VERTICAL;
+    copy.flip |= SDL_FLIP_VERTICAL;
   }
   fill = std::clamp(fill, 0.0f, 1.0f);
   const Uint8 alpha = Channel(color.a);
   if (fill <= 0 || alpha == 0 || size.x < 1e-3f || size.y < 1e-3f)
     return;
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, alpha);
-  const SDL_Rect source{0, 0,
-                        std::max(1, static_cast<int>(std::lround(static_cast<float>(textureWidth) * fill))),
-                        textureHeight};
-  // The cut keeps the left edge where the whole picture's is, and turns about the whole picture's
-  // centre, so a rotated bar empties along its own axis.
-  const SDL_FRect dest{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x * fill, size.y};
-  const SDL_FPoint pivot{size.x * 0.5f, size.y * 0.5f};
-  // Counter-clockwise with y up is clockwise-negative with y down.
-  SDL_RenderCopyExF(mTarget, texture, &source, &dest, -static_cast<double>(degrees), &pivot,
-                    static_cast<SDL_RendererFlip>(flip));
+  copy.color = {Channel(color.r), Channel(color.g), Channel(color.b), alpha};
+  // Counter-clockwise with y up is clockwise with y down.
+  copy.degrees = -static_cast<double>(degrees);
+  const bool straight = degrees == 0 && copy.flip == SDL_FLIP_NONE;
+  Picture shown = picture;
+  if (mSoftware && straight) {
+    const int width = static_cast<int>(std::lround(size.x));
+    const int height = static_cast<int>(std::lround(size.y));
+    if (width < 1 || height < 1)
+      return;
+    shown = Fitted(picture, width, height);
+    const float cut = static_cast<float>(std::max(1, static_cast<int>(std::lround(width * fill))));
+    copy.dest = {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f), cut,
+                 static_cast<float>(height)};
+  } else {
+    // The cut keeps the left edge where the whole picture's is, and turns about the whole picture's
+    // centre, so a rotated bar empties along its own axis.
+    copy.dest = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x * fill, size.y};
+    copy.pivot = {size.x * 0.5f, size.y * 0.5f};
+  }
+  copy.source = {0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(shown.width) * fill))),
+                 shown.height};
+  copy.blend = !(shown.opaque && alpha == 255);
+  // A plain colour needs no texture unless it turns.
+  copy.texture = picture.texture == mWhite && straight ? nullptr : shown.texture;
+  mCopies.push_back(copy);
 }
 
-SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
-  if (auto held = std::static_pointer_cast<SpriteTexture>(sprite.texture);
-      held && held->owner.lock() == mLife) {
-    return held->texture;
-  }
-  auto made = std::make_shared<SpriteTexture>();
-  made->owner = mLife;
-  const std::size_t needed =
-      static_cast<std::size_t>(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4;
-  if (sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed) {
-    Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
-  } else {
-    made->texture = MakeTexture(mTarget, sprite.width, sprite.height, sprite.rgba.data());
-    if (made->texture == nullptr) {
-      Log::Error("Sprite '" + sprite.path + "' could not be uploaded: " + SDL_GetError());
+std::optional<SDL_Rect> Renderer::ChangedArea(int screenWidth, int screenHeight) const {
+  if (mCopies.size() != mShown.size())
+    return std::nullopt;
+  SDL_Rect area{0, 0, 0, 0};
+  for (std::size_t i = 0; i < mCopies.size(); ++i) {
+    if (mCopies[i] == mShown[i])
+      continue;
+    for (const Copy* copy : {&mCopies[i], &mShown[i]}) {
+      const SDL_Rect bounds = BoundsOf(*copy);
+      SDL_UnionRect(&area, &bounds, &area);
     }
   }
-  // A failure is remembered too, so that it is reported once and not retried every frame.
-  sprite.texture = made;
-  return made->texture;
+  const SDL_Rect screen{0, 0, screenWidth, screenHeight};
+  SDL_Rect clipped;
+  if (SDL_IntersectRect(&area, &screen, &clipped) == SDL_FALSE)
+    return std::nullopt;
+  // Beyond about half the screen one full drawing is as cheap.
+  if (2 * static_cast<long long>(clipped.w) * clipped.h > static_cast<long long>(screenWidth) * screenHeight)
+    return std::nullopt;
+  return clipped;
 }
 
-SDL_Texture* Renderer::White() {
+void Renderer::Execute(const SDL_Rect* area) const {
+  SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+  if (area != nullptr) {
+    SDL_RenderSetClipRect(mTarget, area);
+    SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(mTarget, area);
+  } else {
+    SDL_RenderClear(mTarget);
+  }
+  for (const Copy& copy : mCopies) {
+    if (area != nullptr) {
+      const SDL_Rect bounds = BoundsOf(copy);
+      if (SDL_HasIntersection(&bounds, area) == SDL_FALSE)
+        continue;
+    }
+    const SDL_FRect dest{copy.dest[0], copy.dest[1], copy.dest[2], copy.dest[3]};
+    const SDL_BlendMode blend = copy.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    const auto [r, g, b, a] = copy.color;
+    if (copy.texture == nullptr) {
+      SDL_SetRenderDrawBlendMode(mTarget, blend);
+      SDL_SetRenderDrawColor(mTarget, r, g, b, a);
+      SDL_RenderFillRectF(mTarget, &dest);
+      continue;
+    }
+    SDL_SetTextureColorMod(copy.texture, r, g, b);
+    SDL_SetTextureAlphaMod(copy.texture, a);
+    SDL_SetTextureBlendMode(copy.texture, blend);
+    const SDL_Rect source{copy.source[0], copy.source[1], copy.source[2], copy.source[3]};
+    // The plain copy spares the software renderer a temporary copy of the picture.
+    if (copy.degrees == 0 && copy.flip == SDL_FLIP_NONE) {
+      SDL_RenderCopyF(mTarget, copy.texture, &source, &dest);
+      continue;
+    }
+    const SDL_FPoint pivot{copy.pivot[0], copy.pivot[1]};
+    SDL_RenderCopyExF(mTarget, copy.texture, &source, &dest, copy.degrees, &pivot,
+                      static_cast<SDL_RendererFlip>(copy.flip));
+  }
+  if (area != nullptr)
+    SDL_RenderSetClipRect(mTarget, nullptr);
+}
+
+SDL_Rect Renderer::BoundsOf(const Copy& copy) {
+  float left = copy.dest[0];
+  float top = copy.dest[1];
+  float right = left + copy.dest[2];
+  float bottom = top + copy.dest[3];
+  if (copy.degrees != 0) {
+    // Turned about the pivot: within the circle through the farthest corner.
+    const float px = left + copy.pivot[0];
+    const float py = top + copy.pivot[1];
+    const float r = std::hypot(std::max(px - left, right - px), std::max(py - top, bottom - py));
+    left = px - r;
+    right = px + r;
+    top = py - r;
+    bottom = py + r;
+  }
+  // One pixel more on each side for what linear filtering spreads.
+  const int x = static_cast<int>(std::floor(left)) - 1;
+  const int y = static_cast<int>(std::floor(top)) - 1;
+  return {x, y, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(std::ceil(bottom)) + 1 - y};
+}
+
+Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height) {
+  if (picture.sprite == nullptr || (width == picture.width && height == picture.height) ||
+      width > kMaxResizedSide || height > kMaxResizedSide)
+    return picture;
+  const std::string key =
+      std::to_string(picture.id) + ':' + std::to_string(width) + 'x' + std::to_string(height);
+  const TextureCache::Entry* entry = mResized.Find(key);
+  if (entry == nullptr) {
+    const std::vector<std::uint8_t> rgba =
+        ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height);
+    SDL_Texture* texture = Upload(width, height, rgba.data());
+    if (texture == nullptr)
+      return picture;
+    entry = &mResized.Insert(key, {texture, width, height, picture.opaque});
+  }
+  return {entry->texture, entry->width, entry->height, entry->opaque};
+}
+
+Renderer::Picture Renderer::PictureFor(const Sprite& sprite) {
+  auto held = std::static_pointer_cast<SpriteTexture>(sprite.texture);
+  if (!held || held->owner.lock() != mLife) {
+    held = std::make_shared<SpriteTexture>();
+    held->owner = mLife;
+    const std::size_t needed =
+        static_cast<std::size_t>(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4;
+    if (sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed) {
+      Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
+    } else {
+      held->texture = Upload(sprite.width, sprite.height, sprite.rgba.data());
+      held->id = mUploads;
+      held->opaque = IsOpaque(sprite.rgba);
+      if (held->texture == nullptr) {
+        Log::Error("Sprite '" + sprite.path + "' could not be uploaded: " + SDL_GetError());
+      }
+    }
+    // A failure is remembered too, so that it is reported once and not retried every frame.
+    sprite.texture = held;
+  }
+  return {held->texture, sprite.width, sprite.height, held->opaque, &sprite, held->id};
+}
+
+SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba) {
+  SDL_Texture* texture = SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr)
+    return nullptr;
+  ++mUploads;
+  const int pitch = width * 4;
+  if (mFormat == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
+  } else {
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+Renderer::Picture Renderer::White() {
   if (mWhite == nullptr) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    mWhite = MakeTexture(mTarget, 1, 1, white);
+    mWhite = Upload(1, 1, white);
   }
-  return mWhite;
+  return {mWhite, 1, 1, true};
 }
 
 }  // namespace platform

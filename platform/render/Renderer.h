@@ -1,12 +1,17 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Sprite.h"
-#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -21,6 +26,12 @@ struct UiNode;
 // Draws a scene into an SDL renderer: the world-space sprites through the main camera first, then every
 // canvas in hierarchy order (see UiNode for the order), canvas units scaled to pixels by the screen's
 // height. It does not present. It must not outlive the SDL renderer it draws into.
+//
+// A frame is first listed as copies and then drawn, and a frame that lists exactly the copies of the
+// last drawn one is not drawn again. With SDL's software renderer, which keeps its picture, only the
+// area where the copies differ is drawn again, and every picture lands on whole pixels and is copied
+// from a version resized once to its size on screen, because SDL resizes with a slow per-pixel path on
+// every copy.
 class Renderer {
  public:
   Renderer(SDL_Renderer* target, std::string fontPath);
@@ -28,25 +39,64 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the target and draws one frame of the scene for a screen of the given size in pixels.
-  void Draw(const Scene& scene, int screenWidth, int screenHeight);
+  // Clears the target and draws one frame of the scene for a screen of the given size in pixels;
+  // false when the frame equals the last one drawn, which is still on the target.
+  bool Draw(const Scene& scene, int screenWidth, int screenHeight);
+  // The next frame is drawn even when it equals the last one (the target's picture was lost).
+  void Invalidate() { mStale = true; }
   // Whether texts can be drawn; the font is loaded on first use, and a failure logged once.
   bool HasFont();
   const std::string& FontPath() const { return mFontPath; }
 
  private:
-  void DrawWorld(const Scene& scene, int screenWidth, int screenHeight);
-  void DrawImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
+  // A texture and what the copy needs to know of it.
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    int width = 1;
+    int height = 1;
+    bool opaque = false;
+    // The pixels to resize from, when they are at hand.
+    const Sprite* sprite = nullptr;
+    std::uint64_t id = 0;
+  };
+  // One copy of a frame; without a texture a filled rectangle.
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    std::array<int, 4> source{};
+    std::array<float, 4> dest{};
+    std::array<float, 2> pivot{};
+    // Clockwise, as SDL turns with y down.
+    double degrees = 0;
+    int flip = 0;
+    std::array<std::uint8_t, 4> color{};
+    bool blend = true;
+    bool operator==(const Copy&) const = default;
+  };
+
+  void ListWorld(const Scene& scene, int screenWidth, int screenHeight);
+  void ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                  int screenHeight);
-  void DrawText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth, int screenHeight);
+  void ListText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth, int screenHeight);
   // Centre and size in target pixels (y down); a negative size mirrors; the angle is counter-clockwise.
-  void DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, Vec2 centre, Vec2 size,
-                float degrees, float fill, const Color& color);
-  // The sprite's texture for this renderer, uploaded on first use; nullptr when it cannot be made.
-  SDL_Texture* TextureFor(const Sprite& sprite);
-  SDL_Texture* White();
+  void ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
+                const Color& color);
+  // Draws the listed copies: all of them, or within the area only, over what the target holds.
+  void Execute(const SDL_Rect* area) const;
+  // The pixels where this frame's copies differ from the last drawn frame's; nothing when the lists
+  // differ in length or the area is large.
+  std::optional<SDL_Rect> ChangedArea(int screenWidth, int screenHeight) const;
+  static SDL_Rect BoundsOf(const Copy& copy);
+  // The picture at exactly this size, or the picture itself when it cannot be resized.
+  Picture Fitted(const Picture& picture, int width, int height);
+  // The sprite's texture for this renderer, uploaded on first use; no texture when it cannot be made.
+  Picture PictureFor(const Sprite& sprite);
+  SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
+  Picture White();
 
   SDL_Renderer* mTarget;
+  bool mSoftware = false;
+  // The pixel format that copies to the target fastest.
+  std::uint32_t mFormat = 0;
   // Sprite textures hold a weak copy: once this renderer is gone they no longer free their texture,
   // which SDL frees with its renderer.
   std::shared_ptr<int> mLife = std::make_shared<int>(0);
@@ -54,7 +104,15 @@ class Renderer {
   std::unique_ptr<Font> mFont;
   bool mFontTried = false;
   SDL_Texture* mWhite = nullptr;
-  TextCache mTexts;
+  TextureCache mTexts;
+  TextureCache mResized;
+  // Counts uploads: a texture made since the last frame may sit at the address of one that has gone.
+  std::uint64_t mUploads = 0;
+  std::vector<Copy> mCopies;
+  std::vector<Copy> mShown;
+  std::uint64_t mShownUploads = 0;
+  std::array<int, 2> mShownSize{};
+  bool mStale = true;
 };
 
 }  // namespace platform

@@ -61,6 +61,9 @@ void SdlPresentation::PollInput() {
   if (mVideo && mVideo->Ok()) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      // The window's picture may be lost or resized: the next frame must be drawn whatever it shows.
+      if (event.type == SDL_WINDOWEVENT && mRenderer)
+        mRenderer->Invalidate();
       if (const auto translated =
               SdlEvents::Translate(event, mEngine.ScreenWidth(), mEngine.ScreenHeight())) {
         Apply(*translated);
@@ -81,7 +84,7 @@ void SdlPresentation::DispatchUiEvents() {
 void SdlPresentation::Draw() {
   if (!mWindow && !mOptions.drawEachFrame && !mScreenshotPending)
     return;
-  Render();
+  const bool drawn = Render();
   if (mScreenshotPending) {
     mScreenshotPending = false;
     const std::string path = NextScreenshotPath();
@@ -90,7 +93,8 @@ void SdlPresentation::Draw() {
     if (image.SavePng(path))
       Log::Info("Saved a screenshot to " + path + ".");
   }
-  if (mWindow)
+  // An unchanged frame is still on the screen.
+  if (mWindow && drawn)
     mWindow->Present();
 }
 
@@ -109,6 +113,8 @@ bool SdlPresentation::SaveScreenshot(const std::string& path) {
 PixelImage SdlPresentation::Capture() {
   if (mWindow) {
     // What was presented is gone from the back buffer; draw the same scene again without presenting.
+    if (mRenderer)
+      mRenderer->Invalidate();
     Render();
     return mWindow->ReadPixels();
   }
@@ -155,13 +161,15 @@ void SdlPresentation::FitTarget() {
   }
 }
 
-void SdlPresentation::Render() {
+bool SdlPresentation::Render() {
   FitTarget();
   if (!mRenderer)
-    return;
-  RunGuarded([&] { mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight); },
+    return false;
+  bool drawn = false;
+  RunGuarded([&] { drawn = mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight); },
              [] { return "Drawing the frame"; });
   mDrawn = true;
+  return drawn;
 }
 
 std::string SdlPresentation::NextScreenshotPath() const {

@@ -65,7 +65,8 @@ class SdlPresentation : public Presentation {
   void Apply(const InputEvent& event);
   // Matches the drawing target to the engine's screen size.
   void FitTarget();
-  void Render();
+  // False when the frame equals the one already on the target.
+  bool Render();
   std::string NextScreenshotPath() const;
 
   Engine& mEngine;

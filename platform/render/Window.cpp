@@ -2,12 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
 
 #include "platform/Log.h"
 
 namespace platform {
+
+namespace {
+
+// The GL renderer's name when it is one of Mesa's CPU rasterisers; empty otherwise.
+std::string EmulatedGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr)
+    return "";
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
+    if (text.find(cpu) != std::string::npos)
+      return text;
+  }
+  return "";
+}
+
+}  // namespace
 
 Window::Window(const WindowOptions& options)
     : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)) {
@@ -24,6 +49,16 @@ Window::Window(const WindowOptions& options)
   mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
   if (mRenderer == nullptr) {
     Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
+  } else if (const std::string emulated = EmulatedGpu(mRenderer); !emulated.empty()) {
+    // Such a GPU runs on the CPU and draws this game's frames slower than SDL's own software renderer,
+    // which also redraws only what changed.
+    Log::Info("The GPU is emulated on the CPU (" + emulated + "); drawing in software.");
+    SDL_DestroyRenderer(mRenderer);
+    mRenderer = nullptr;
+  }
+  if (mRenderer == nullptr) {
+    // Straight into the window's own pixels, not through a GPU texture each frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     mSoftware = true;
   }

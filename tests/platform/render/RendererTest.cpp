@@ -19,7 +19,7 @@
 #include "platform/render/SdlPresentation.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
 #include "platform/render/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -215,7 +215,7 @@ TEST_F(RendererPixels, WorldSpritesAreSeenThroughTheMainCameraBelowTheUi) {
   // The camera at x = 100 puts world x = 100 at the screen's centre; the canvas does not move.
   ExpectProbes(Frame(), {{{8, 8}, {255, 255, 255}},
                          {{100, 0}, kBlue},
-                         {{80, 0}, kGreen},
+                         {{81, 0}, kGreen},
                          {{119, 0}, kGreen},
                          {{125, 0}, kBlack},
                          {{-20, 0}, kBlack}});
@@ -374,8 +374,8 @@ TEST(RendererUtf8, DecodesCharactersAndReplacesBrokenSequences) {
     EXPECT_EQ(DecodeUtf8(c.text), c.decoded) << c.text;
 }
 
-TEST(RendererTextCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
-  TextCache byCount(2, 1000);
+TEST(RendererTextureCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
+  TextureCache byCount(2, 1000);
   byCount.Insert("a", {nullptr, 1, 1});
   byCount.Insert("b", {nullptr, 1, 1});
   EXPECT_NE(byCount.Find("a"), nullptr);
@@ -384,7 +384,7 @@ TEST(RendererTextCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
   EXPECT_EQ(byCount.Find("b"), nullptr);
   EXPECT_NE(byCount.Find("c"), nullptr);
 
-  TextCache byPixels(10, 100);
+  TextureCache byPixels(10, 100);
   byPixels.Insert("wide", {nullptr, 10, 6});
   byPixels.Insert("tall", {nullptr, 6, 10});
   EXPECT_EQ(byPixels.Find("wide"), nullptr);

@@ -1,0 +1,61 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+std::size_t PixelsOf(const TextureCache::Entry& e) {
+  return static_cast<std::size_t>(e.width > 0 ? e.width : 0) *
+         static_cast<std::size_t>(e.height > 0 ? e.height : 0);
+}
+}  // namespace
+
+TextureCache::TextureCache(std::size_t maxEntries, std::size_t maxPixels)
+    : mMaxEntries(maxEntries > 0 ? maxEntries : 1), mMaxPixels(maxPixels) {}
+
+TextureCache::~TextureCache() {
+  Clear();
+}
+
+const TextureCache::Entry* TextureCache::Find(const std::string& key) {
+  const auto it = mEntries.find(key);
+  if (it == mEntries.end())
+    return nullptr;
+  mOrder.splice(mOrder.end(), mOrder, it->second.position);
+  return &it->second.entry;
+}
+
+const TextureCache::Entry& TextureCache::Insert(const std::string& key, Entry entry) {
+  if (const auto existing = mEntries.find(key); existing != mEntries.end())
+    Evict(existing);
+  while (!mOrder.empty() && (mEntries.size() + 1 > mMaxEntries || mPixels + PixelsOf(entry) > mMaxPixels))
+    Evict(mEntries.find(mOrder.front()));
+  mOrder.push_back(key);
+  mPixels += PixelsOf(entry);
+  auto& slot = mEntries[key];
+  slot = Slot{entry, std::prev(mOrder.end())};
+  return slot.entry;
+}
+
+void TextureCache::ReleaseEvicted() {
+  for (SDL_Texture* texture : mEvicted)
+    SDL_DestroyTexture(texture);
+  mEvicted.clear();
+}
+
+void TextureCache::Clear() {
+  while (!mEntries.empty())
+    Evict(mEntries.begin());
+  ReleaseEvicted();
+}
+
+void TextureCache::Evict(std::unordered_map<std::string, Slot>::iterator slot) {
+  mPixels -= PixelsOf(slot->second.entry);
+  if (slot->second.entry.texture != nullptr)
+    mEvicted.push_back(slot->second.entry.texture);
+  mOrder.erase(slot->second.position);
+  mEntries.erase(slot);
+}
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Resample.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "tests/support/ScreenOptions.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Sprite> Checker(int side) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->path = "Checker";
+  sprite->width = side;
+  sprite->height = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+      sprite->rgba.insert(sprite->rgba.end(), {v, v, v, 255});
+    }
+  }
+  return sprite;
+}
+
+// A 300 x 600 screen drawn with SDL's software renderer: one canvas unit is one pixel.
+class RendererRedraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsole(false);
+    SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* object = engine.GetScene().CreateObject("Picture", canvas);
+    image = object->AddComponent<Image>();
+    image->mSprite = Checker(64);
+    image->mSize = {32, 32};
+  }
+  bool Draw() { return renderer.Draw(engine.GetScene(), 300, 600); }
+
+  Engine engine{ScreenOptions(300, 600)};
+  OffscreenTarget target{300, 600};
+  Renderer renderer{target.Sdl(), ""};
+  Image* image = nullptr;
+};
+
+// An unchanged frame is not drawn again; anything that moves a pixel is.
+TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
+  ASSERT_TRUE(target.Ok());
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const std::vector<Step> steps{
+      {"nothing", [] {}, false},
+      {"a move by a pixel",
+       [&] {
+         image->Object().SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"a move within the same pixel",
+       [&] {
+         image->Object().SetLocalPosition({1.1f, 0, 0});
+       },
+       false},
+      {"a fill that still ends on the same pixel", [&] { image->mFillAmount = 0.995f; }, false},
+      {"a fill that cuts a pixel", [&] { image->mFillAmount = 0.5f; }, true},
+      {"a tint",
+       [&] {
+         image->mColor = {1, 0, 0, 1};
+       },
+       true},
+      {"a lost picture", [&] { renderer.Invalidate(); }, true},
+      {"another sprite of the same size", [&] { image->mSprite = Checker(64); }, true},
+      {"nothing again", [] {}, false},
+  };
+  EXPECT_TRUE(Draw());
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Draw(), step.drawn) << step.what;
+  }
+}
+
+// Redrawing only the changed part leaves the same picture as drawing the whole frame.
+TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
+  SceneObject* turned = engine.GetScene().CreateObject("Turned", engine.GetScene().FindByName("Canvas"));
+  turned->SetLocalPosition({-60, 100, 0});
+  auto* bar = turned->AddComponent<Image>();
+  bar->mSize = {80, 10};
+  bar->mColor = {0, 0.5f, 1, 0.8f};
+  ASSERT_TRUE(Draw());
+  const std::vector<std::function<void()>> changes{
+      [&] {
+        image->Object().SetLocalPosition({20, -7, 0});
+      },
+      [&] {
+        turned->SetLocalEuler({0, 0, 35});
+      },
+      [&] { bar->mFillAmount = 0.4f; },
+      [&] {
+        image->mColor = {1, 1, 1, 0.5f};
+      },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    ASSERT_TRUE(Draw()) << "change " << i;
+    const PixelImage partial = target.ReadPixels();
+    renderer.Invalidate();
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(partial.rgba == target.ReadPixels().rgba) << "change " << i;
+  }
+}
+
+// A picture baked at twice its size on screen is shrunk by averaging: a fine checker turns an even grey
+// instead of aliasing into stripes.
+TEST_F(RendererRedraw, ShrunkPicturesAverageTheirPixels) {
+  ASSERT_TRUE(Draw());
+  const PixelImage picture = target.ReadPixels();
+  for (int y = 290; y < 310; y += 3) {
+    for (int x = 140; x < 160; x += 3) {
+      const std::uint8_t* px = picture.At(x, y);
+      ASSERT_NE(px, nullptr);
+      EXPECT_NEAR(px[0], 128, 2) << x << ", " << y;
+    }
+  }
+}
+
+TEST(Resample, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {
+  struct Case {
+    std::string what;
+    int width, height;
+    std::vector<std::uint8_t> rgba;
+    int newWidth, newHeight;
+    std::vector<std::uint8_t> expected;
+  };
+  const std::vector<Case> cases{
+      {"black and white to grey", 2, 1, {0, 0, 0, 255, 255, 255, 255, 255}, 1, 1, {128, 128, 128, 255}},
+      // A transparent pixel's colour must not show: the average is blue at half cover, not purple.
+      {"transparent red beside blue", 2, 1, {255, 0, 0, 0, 0, 0, 255, 255}, 1, 1, {0, 0, 255, 128}},
+      {"three pixels into two",
+       3,
+       1,
+       {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255},
+       2,
+       1,
+       {30, 30, 30, 255, 150, 150, 150, 255}},
+      {"one pixel grown stays itself",
+       1,
+       1,
+       {10, 200, 30, 255},
+       2,
+       2,
+       {10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255}},
+      {"two pixels grown to four ramp between them",
+       2,
+       1,
+       {0, 0, 0, 255, 200, 200, 200, 255},
+       4,
+       1,
+       {0, 0, 0, 255, 50, 50, 50, 255, 150, 150, 150, 255, 200, 200, 200, 255}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResampleRgba(c.rgba.data(), c.width, c.height, c.newWidth, c.newHeight), c.expected) << c.what;
+  }
+  const std::vector<std::uint8_t> one{1, 2, 3, 4};
+  EXPECT_TRUE(ResampleRgba(one.data(), 1, 1, 0, 1).empty());
+}
+
+}  // namespace
