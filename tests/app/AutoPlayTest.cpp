@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/AutoPlayRun.h"
+
 namespace {
+
+using autoplay::LevelLine;
+using autoplay::ParseLevelLine;
+
+// Far beyond a few levels even in a sanitizer build; a hung run fails instead of hanging the suite.
+constexpr int kTimeoutSeconds = 300;
 
 struct AutoPlayCase {
   std::string args;
@@ -31,114 +37,22 @@ void PrintTo(const AutoPlayCase& pCase, std::ostream* pOut) {
   *pOut << pCase.args;
 }
 
-// The integer preferences that a run stored, by key.
-std::map<std::string, long long> StoredNumbers(const std::filesystem::path& pStore) {
-  std::map<std::string, long long> values;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(pStore.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    ADD_FAILURE() << "cannot open " << pStore;
-    return values;
-  }
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(all) == SQLITE_ROW) {
-      if (sqlite3_column_type(all, 1) == SQLITE_INTEGER)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(all, 0))] = sqlite3_column_int64(all, 1);
-    }
-  } else {
-    ADD_FAILURE() << "no prefs table in " << pStore << ": " << sqlite3_errmsg(db);
-  }
-  sqlite3_finalize(all);
-  sqlite3_close(db);
-  return values;
-}
-
 class AutoPlay : public ::testing::TestWithParam<AutoPlayCase> {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name) {
-      if (c == '/')
-        c = '_';
-    }
-    mDir = std::filesystem::temp_directory_path() / ("fruitlink-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(mDir);
-    std::filesystem::create_directories(mDir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
-  }
-
-  // Runs the binary with the arguments and the test's save folder; the exit status and what it printed.
-  int Run(const std::string& pArgs, std::string& pOutput) const {
-    const std::filesystem::path out = mDir / "out.txt";
-    const std::string command = std::string(FRUITLINK_BINARY) + " " + pArgs + " --data-dir " +
-                                (mDir / "save").string() + " > " + out.string() + " 2> " +
-                                (mDir / "err.txt").string();
-    const int status = std::system(command.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    pOutput = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::vector<std::string> LoggedErrors() const {
-    std::vector<std::string> errors;
-    std::ifstream log(mDir / "save" / "fruitlink.log");
-    for (std::string line; std::getline(log, line);) {
-      if (line.find("] [error] ") != std::string::npos)
-        errors.push_back(line);
-    }
-    return errors;
-  }
-
-  std::filesystem::path mDir;
+  autoplay::AutoPlayRun mRun;
 };
-
-// One "mode M level L: won, S stars, score N, time T s, best combo C, reshuffles R" line.
-struct LevelLine {
-  int mode = 0;
-  int level = 0;
-  std::string outcome;
-  int stars = 0;
-  int score = 0;
-  double seconds = 0;
-  int combo = 0;
-  int reshuffles = 0;
-};
-
-std::optional<LevelLine> ParseLevelLine(const std::string& line) {
-  LevelLine parsed;
-  char outcome[8] = {};
-  int consumed = 0;
-  const int fields = std::sscanf(line.c_str(),
-                                 "mode %d level %d: %7[a-z], %d stars, score %d, time %lf s, best combo %d, "
-                                 "reshuffles %d%n",
-                                 &parsed.mode, &parsed.level, outcome, &parsed.stars, &parsed.score,
-                                 &parsed.seconds, &parsed.combo, &parsed.reshuffles, &consumed);
-  if (fields != 8 || consumed != static_cast<int>(line.size()))
-    return std::nullopt;
-  parsed.outcome = outcome;
-  return parsed;
-}
 
 // From a fresh install the player goes through the menu, plays each level and goes on from the game-over
 // panel: the next level after a win, the same one again after a loss. What it stores is what a player's
 // wins would store.
 TEST_P(AutoPlay, PlaysTheLevelsThroughThePanelsAndStoresTheProgress) {
   const AutoPlayCase& c = GetParam();
-  std::string output;
-  ASSERT_EQ(Run(c.args, output), 0) << output;
+  const autoplay::RunResult run = mRun.Run(c.args, kTimeoutSeconds);
+  const std::string& output = run.output;
+  ASSERT_EQ(run.status, 0) << output;
 
   std::vector<LevelLine> levels;
-  std::istringstream lines(output);
-  std::vector<std::string> all;
-  for (std::string line; std::getline(lines, line);)
-    all.push_back(line);
+  const std::vector<std::string> all = autoplay::Lines(output);
   double playSeconds = 0;
   for (const std::string& line : all) {
     const std::optional<LevelLine> level = ParseLevelLine(line);
@@ -171,7 +85,7 @@ TEST_P(AutoPlay, PlaysTheLevelsThroughThePanelsAndStoresTheProgress) {
   const std::string total = all.back().substr(summary.str().size());
   EXPECT_NEAR(std::stod(total), playSeconds, 0.05 * static_cast<double>(n) + 0.05) << all.back();
 
-  const std::map<std::string, long long> stored = StoredNumbers(mDir / "save" / "prefs.sqlite");
+  const std::map<std::string, long long> stored = mRun.StoredNumbers();
   const std::string mode = "kMode" + std::to_string(c.mode);
   if (c.finished) {
     ASSERT_TRUE(stored.count(mode + "MaxFinishLevelKey")) << "nothing finished was stored";
@@ -186,7 +100,7 @@ TEST_P(AutoPlay, PlaysTheLevelsThroughThePanelsAndStoresTheProgress) {
       EXPECT_FALSE(stored.count("kMode" + std::to_string(other) + "MaxLevelKey")) << "mode " << other;
     }
   }
-  EXPECT_EQ(LoggedErrors(), std::vector<std::string>());
+  EXPECT_EQ(mRun.LoggedErrors(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
