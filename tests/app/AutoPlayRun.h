@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LoggedErrors.h"
+#include "tests/support/TestFolder.h"
+
 namespace autoplay {
 
 // One "mode M level L: won, S stars, score N, time T s, best combo C, reshuffles R" line.
@@ -87,21 +90,7 @@ struct RunResult {
 // folder that every run of the same object shares, as one player's device would.
 class AutoPlayRun {
  public:
-  AutoPlayRun() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "run";
-    for (char& c : name) {
-      if (c == '/')
-        c = '_';
-    }
-    mDir = std::filesystem::temp_directory_path() / ("fruitlink-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(mDir);
-    std::filesystem::create_directories(mDir);
-  }
-  ~AutoPlayRun() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
-  }
+  AutoPlayRun() : mDir(mFolder.Path()) {}
   AutoPlayRun(const AutoPlayRun&) = delete;
   AutoPlayRun& operator=(const AutoPlayRun&) = delete;
 
@@ -129,15 +118,7 @@ class AutoPlayRun {
   }
 
   // The lines of the save folder's log that report an error, over every run so far.
-  std::vector<std::string> LoggedErrors() const {
-    std::vector<std::string> errors;
-    std::ifstream log(SaveDir() / "fruitlink.log");
-    for (std::string line; std::getline(log, line);) {
-      if (line.find("] [error] ") != std::string::npos)
-        errors.push_back(line);
-    }
-    return errors;
-  }
+  std::vector<std::string> LoggedErrors() const { return ::LoggedErrors(SaveDir()); }
 
   // The save folder's integer preferences; none before the first run has made the store.
   std::map<std::string, long long> StoredNumbers() const {
@@ -167,6 +148,7 @@ class AutoPlayRun {
     return text.str();
   }
 
+  TestFolder mFolder;
   std::filesystem::path mDir;
 };
 

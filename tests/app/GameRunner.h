@@ -19,6 +19,8 @@
 
 #include "game/board/LLKManager.h"
 #include "game/board/LLKRule.h"
+#include "tests/support/LoggedErrors.h"
+#include "tests/support/TestFolder.h"
 
 // Drives the real game binary headless, one run per script, with a save folder that a run either starts
 // fresh or keeps from the run before. Every run uses the same screen and seed, so a script replays exactly.
@@ -33,22 +35,7 @@ class GameRunner {
   };
 
   // `tag` tells apart the folders of several runners in one test.
-  explicit GameRunner(const std::string& tag = "") {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "run";
-    for (char& c : name) {
-      if (c == '/')
-        c = '_';
-    }
-    mDir = std::filesystem::temp_directory_path() /
-           ("fruitlink-" + name + tag + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(mDir);
-    std::filesystem::create_directories(mDir);
-  }
-  ~GameRunner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
-  }
+  explicit GameRunner(const std::string& tag = "") : mFolder(tag), mDir(mFolder.Path()) {}
   GameRunner(const GameRunner&) = delete;
   GameRunner& operator=(const GameRunner&) = delete;
 
@@ -66,15 +53,7 @@ class GameRunner {
   }
 
   // The lines of the save folder's log that report an error, over every run that kept the folder.
-  std::vector<std::string> LoggedErrors() const {
-    std::vector<std::string> errors;
-    std::ifstream log(SaveDir() / "fruitlink.log");
-    for (std::string line; std::getline(log, line);) {
-      if (line.find("] [error] ") != std::string::npos)
-        errors.push_back(line);
-    }
-    return errors;
-  }
+  std::vector<std::string> LoggedErrors() const { return ::LoggedErrors(SaveDir()); }
 
   // A script line that dumps the state under `name`, for ReadDump after the run.
   std::string DumpLine(const std::string& name) const {
@@ -268,6 +247,7 @@ class GameRunner {
     return nullptr;
   }
 
+  TestFolder mFolder;
   std::filesystem::path mDir;
   std::filesystem::path mAssets;
 };
