@@ -27,13 +27,11 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxTextTextures = 256;
-// About 32 MiB of RGBA.
-constexpr std::size_t kMaxTextPixels = 8u << 20;
+// About 8 MiB of RGBA.
+constexpr std::size_t kMaxTextPixels = 2u << 20;
 // Enough for every picture of a 1080 x 1920 screen at its size on screen.
 constexpr std::size_t kMaxResizedTextures = 1024;
-constexpr std::size_t kMaxResizedPixels = 8u << 20;
-// Larger copies are left to SDL rather than resized into a texture of their own.
-constexpr int kMaxResizedSide = 4096;
+constexpr std::size_t kMaxResizedPixels = 4u << 20;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -88,18 +86,26 @@ std::string TextKey(const std::string& text, int pixelSize, const Color& color, 
   return text + suffix;
 }
 
-// SDL copies fastest between equal formats: the window's own, or the offscreen surface's RGBA.
+// SDL copies fastest between equal layouts: the window's own (with alpha in its unused byte), or the
+// offscreen surface's.
 Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
-  SDL_RendererInfo info{};
   if (software) {
     SDL_Window* window = SDL_RenderGetWindow(target);
     const Uint32 format =
         window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    return SDL_BYTESPERPIXEL(format) == 4 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)
+      return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_ARGB8888;
   }
-  if (SDL_GetRendererInfo(target, &info) == 0 && info.num_texture_formats > 0 &&
-      SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
-    return info.texture_formats[0];
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(target, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      const Uint32 format = info.texture_formats[i];
+      if (SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4 &&
+          !SDL_ISPIXELFORMAT_FOURCC(format))
+        return format;
+    }
+  }
   return SDL_PIXELFORMAT_RGBA32;
 }
 
@@ -140,6 +146,9 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   // The last frame is drawn: what it evicted is no longer needed.
   mTexts.ReleaseEvicted();
   mResized.ReleaseEvicted();
+  std::swap(mSizesBefore, mSizesNow);
+  mSizesNow.clear();
+  mScreenSize = {screenWidth, screenHeight};
   mCopies.clear();
   ListWorld(scene, screenWidth, screenHeight);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
@@ -278,10 +287,29 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
     const int height = static_cast<int>(std::lround(size.y));
     if (width < 1 || height < 1)
       return;
-    shown = Fitted(picture, width, height);
-    const float cut = static_cast<float>(std::max(1, static_cast<int>(std::lround(width * fill))));
-    copy.dest = {std::round(centre.x - size.x * 0.5f), std::round(centre.y - size.y * 0.5f), cut,
-                 static_cast<float>(height)};
+    const SDL_Rect whole{static_cast<int>(std::lround(centre.x - size.x * 0.5f)),
+                         static_cast<int>(std::lround(centre.y - size.y * 0.5f)),
+                         std::max(1, static_cast<int>(std::lround(width * fill))), height};
+    const SDL_Rect screen{0, 0, mScreenSize[0], mScreenSize[1]};
+    SDL_Rect visible;
+    if (SDL_IntersectRect(&whole, &screen, &visible) == SDL_FALSE)
+      return;
+    const bool resized = width != picture.width || height != picture.height;
+    if (picture.sprite != nullptr && resized && SDL_RectEquals(&visible, &whole) == SDL_FALSE) {
+      // SDL would scale the whole picture into a temporary first; only the part on screen is made.
+      shown =
+          Fitted(picture, width, height, {visible.x - whole.x, visible.y - whole.y, visible.w, visible.h});
+      copy.dest = {static_cast<float>(visible.x), static_cast<float>(visible.y),
+                   static_cast<float>(visible.w), static_cast<float>(visible.h)};
+      copy.source = {0, 0, shown.width, shown.height};
+      copy.blend = !(shown.opaque && alpha == 255);
+      copy.texture = shown.texture;
+      mCopies.push_back(copy);
+      return;
+    }
+    shown = Fitted(picture, width, height, {0, 0, width, height});
+    copy.dest = {static_cast<float>(whole.x), static_cast<float>(whole.y), static_cast<float>(whole.w),
+                 static_cast<float>(whole.h)};
   } else {
     // The cut keeps the left edge where the whole picture's is, and turns about the whole picture's
     // centre, so a rotated bar empties along its own axis.
@@ -380,20 +408,30 @@ SDL_Rect Renderer::BoundsOf(const Copy& copy) {
   return {x, y, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(std::ceil(bottom)) + 1 - y};
 }
 
-Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height) {
-  if (picture.sprite == nullptr || (width == picture.width && height == picture.height) ||
-      width > kMaxResizedSide || height > kMaxResizedSide)
+Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height, const PixelRect& part) {
+  const bool whole = part.x == 0 && part.y == 0 && part.width == width && part.height == height;
+  if (picture.sprite == nullptr || (whole && width == picture.width && height == picture.height))
     return picture;
-  const std::string key =
-      std::to_string(picture.id) + ':' + std::to_string(width) + 'x' + std::to_string(height);
+  std::string key = std::to_string(picture.id) + ':' + std::to_string(width) + 'x' + std::to_string(height);
+  if (!whole) {
+    key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' + std::to_string(part.width) +
+           'x' + std::to_string(part.height);
+  }
   const TextureCache::Entry* entry = mResized.Find(key);
   if (entry == nullptr) {
+    // A size seen for the first time may be a frame of a scale animation, which never repeats it:
+    // only a size that holds for a second frame is worth a texture of its own. A part is always made,
+    // since SDL's own way costs far more.
+    if (whole && mSizesBefore.count(key) == 0) {
+      mSizesNow.insert(std::move(key));
+      return picture;
+    }
     const std::vector<std::uint8_t> rgba =
-        ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height);
-    SDL_Texture* texture = Upload(width, height, rgba.data());
+        ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height, part);
+    SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, rgba.data());
     if (texture == nullptr)
       return picture;
-    entry = &mResized.Insert(key, {texture, width, height, picture.opaque});
+    entry = &mResized.Insert(key, {texture, part.width, part.height, picture.opaque});
   }
   return {entry->texture, entry->width, entry->height, entry->opaque};
 }

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Sprite.h"
+#include "platform/render/Resample.h"
 #include "platform/render/TextureCache.h"
 
 struct SDL_Rect;
@@ -86,8 +88,9 @@ class Renderer {
   // differ in length or the area is large.
   std::optional<SDL_Rect> ChangedArea(int screenWidth, int screenHeight) const;
   static SDL_Rect BoundsOf(const Copy& copy);
-  // The picture at exactly this size, or the picture itself when it cannot be resized.
-  Picture Fitted(const Picture& picture, int width, int height);
+  // The part of the picture resized to exactly this size, or the picture itself when it is not resized
+  // (yet).
+  Picture Fitted(const Picture& picture, int width, int height, const PixelRect& part);
   // The sprite's texture for this renderer, uploaded on first use; no texture when it cannot be made.
   Picture PictureFor(const Sprite& sprite);
   SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
@@ -106,6 +109,10 @@ class Renderer {
   SDL_Texture* mWhite = nullptr;
   TextureCache mTexts;
   TextureCache mResized;
+  std::array<int, 2> mScreenSize{};
+  // Resized pictures asked for in this frame and the last one that had none of their own yet.
+  std::unordered_set<std::string> mSizesNow;
+  std::unordered_set<std::string> mSizesBefore;
   // Counts uploads: a texture made since the last frame may sit at the address of one that has gone.
   std::uint64_t mUploads = 0;
   std::vector<Copy> mCopies;

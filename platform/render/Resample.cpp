@@ -43,47 +43,62 @@ std::vector<Tap> TapsFor(int from, int to) {
 
 std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
                                        int newHeight) {
+  return ResampleRgba(rgba, width, height, newWidth, newHeight, {0, 0, newWidth, newHeight});
+}
+
+std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
+                                       int newHeight, PixelRect part) {
   if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0)
     return {};
-  // Premultiplied floats, rows resized first, then columns.
+  const int x0 = std::clamp(part.x, 0, newWidth);
+  const int y0 = std::clamp(part.y, 0, newHeight);
+  const int x1 = std::clamp(part.x + part.width, x0, newWidth);
+  const int y1 = std::clamp(part.y + part.height, y0, newHeight);
+  if (x1 == x0 || y1 == y0)
+    return {};
+  // Rows resized first, then columns, in premultiplied floats. Each resized row is made when a target row
+  // first needs it and dropped once the target rows have passed it, so only a few are held at a time.
   const auto w = static_cast<std::size_t>(width);
-  const auto nw = static_cast<std::size_t>(newWidth);
-  std::vector<float> source(w * static_cast<std::size_t>(height) * 4);
-  for (std::size_t i = 0; i < source.size(); i += 4) {
-    const float a = rgba[i + 3] / 255.0f;
-    source[i] = rgba[i] * a;
-    source[i + 1] = rgba[i + 1] * a;
-    source[i + 2] = rgba[i + 2] * a;
-    source[i + 3] = a;
-  }
+  const auto pw = static_cast<std::size_t>(x1 - x0);
   const std::vector<Tap> across = TapsFor(width, newWidth);
-  std::vector<float> rows(nw * static_cast<std::size_t>(height) * 4, 0.0f);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-    for (std::size_t x = 0; x < nw; ++x) {
-      const Tap& tap = across[x];
-      float* out = &rows[(y * nw + x) * 4];
+  std::vector<std::vector<float>> rows(static_cast<std::size_t>(height));
+  const auto row = [&](std::size_t y) -> const std::vector<float>& {
+    std::vector<float>& out = rows[y];
+    if (!out.empty())
+      return out;
+    out.assign(pw * 4, 0.0f);
+    for (std::size_t x = 0; x < pw; ++x) {
+      const Tap& tap = across[static_cast<std::size_t>(x0) + x];
       for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        const float* in = &source[(y * w + static_cast<std::size_t>(tap.first) + k) * 4];
-        for (int c = 0; c < 4; ++c)
-          out[c] += in[c] * tap.weights[k];
+        const std::uint8_t* in = &rgba[(y * w + static_cast<std::size_t>(tap.first) + k) * 4];
+        const float a = in[3] / 255.0f * tap.weights[k];
+        out[x * 4] += in[0] * a;
+        out[x * 4 + 1] += in[1] * a;
+        out[x * 4 + 2] += in[2] * a;
+        out[x * 4 + 3] += a;
       }
     }
-  }
+    return out;
+  };
   const std::vector<Tap> down = TapsFor(height, newHeight);
-  std::vector<std::uint8_t> result(nw * static_cast<std::size_t>(newHeight) * 4);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(newHeight); ++y) {
-    const Tap& tap = down[y];
-    for (std::size_t x = 0; x < nw; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        const float* in = &rows[((static_cast<std::size_t>(tap.first) + k) * nw + x) * 4];
-        for (int c = 0; c < 4; ++c)
-          sum[c] += in[c] * tap.weights[k];
-      }
-      std::uint8_t* out = &result[(y * nw + x) * 4];
-      const float a = std::clamp(sum[3], 0.0f, 1.0f);
+  std::vector<std::uint8_t> result(pw * static_cast<std::size_t>(y1 - y0) * 4);
+  std::size_t dropped = 0;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(y1 - y0); ++y) {
+    const Tap& tap = down[static_cast<std::size_t>(y0) + y];
+    for (; dropped < static_cast<std::size_t>(tap.first); ++dropped)
+      std::vector<float>().swap(rows[dropped]);
+    std::vector<float> sum(pw * 4, 0.0f);
+    for (std::size_t k = 0; k < tap.weights.size(); ++k) {
+      const std::vector<float>& in = row(static_cast<std::size_t>(tap.first) + k);
+      for (std::size_t i = 0; i < sum.size(); ++i)
+        sum[i] += in[i] * tap.weights[k];
+    }
+    for (std::size_t x = 0; x < pw; ++x) {
+      std::uint8_t* out = &result[(y * pw + x) * 4];
+      const float* total = &sum[x * 4];
+      const float a = std::clamp(total[3], 0.0f, 1.0f);
       for (int c = 0; c < 3; ++c)
-        out[c] = a > 0 ? static_cast<std::uint8_t>(std::lround(std::clamp(sum[c] / a, 0.0f, 255.0f))) : 0;
+        out[c] = a > 0 ? static_cast<std::uint8_t>(std::lround(std::clamp(total[c] / a, 0.0f, 255.0f))) : 0;
       out[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
     }
   }

@@ -11,4 +11,17 @@ namespace platform {
 std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
                                        int newHeight);
 
+// A rectangle of pixels, origin at the top-left.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Only the part of the resized picture inside `part` (in resized pixels, clipped to the picture), so
+// that a picture blown up far past the screen costs no more than what shows.
+std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
+                                       int newHeight, PixelRect part);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,16 @@
 namespace platform {
 
 namespace {
+
+// On Linux every GPU shows up under /dev/dri; elsewhere there is no such cheap test.
+bool HasGpuDevice() {
+#ifdef __linux__
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
+#else
+  return true;
+#endif
+}
 
 // The GL renderer's name when it is one of Mesa's CPU rasterisers; empty otherwise.
 std::string EmulatedGpu(SDL_Renderer* renderer) {
@@ -46,7 +57,12 @@ Window::Window(const WindowOptions& options)
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+  if (HasGpuDevice()) {
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+  } else {
+    // Without one Mesa could only emulate a GPU on the CPU, after loading its compiler.
+    SDL_SetError("no GPU device");
+  }
   if (mRenderer == nullptr) {
     Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
   } else if (const std::string emulated = EmulatedGpu(mRenderer); !emulated.empty()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -84,8 +85,11 @@ TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
        true},
       {"a lost picture", [&] { renderer.Invalidate(); }, true},
       {"another sprite of the same size", [&] { image->mSprite = Checker(64); }, true},
+      {"its own resized copy on its second frame", [] {}, true},
       {"nothing again", [] {}, false},
   };
+  EXPECT_TRUE(Draw());
+  // A new size is first left to SDL; the picture's own copy at that size replaces it on the next frame.
   EXPECT_TRUE(Draw());
   for (const Step& step : steps) {
     step.change();
@@ -176,6 +180,30 @@ TEST(Resample, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {
   }
   const std::vector<std::uint8_t> one{1, 2, 3, 4};
   EXPECT_TRUE(ResampleRgba(one.data(), 1, 1, 0, 1).empty());
+}
+
+// A part of a resized picture holds exactly the pixels of that part of the whole resized picture.
+TEST(Resample, APartMatchesTheSameRegionOfTheWhole) {
+  const std::shared_ptr<Sprite> picture = Checker(5);
+  const int size = 13;
+  const std::vector<std::uint8_t> whole = ResampleRgba(picture->rgba.data(), 5, 5, size, size);
+  const std::vector<PixelRect> parts{{0, 0, 13, 13}, {4, 3, 6, 7}, {10, 11, 3, 2}, {-2, 5, 6, 20}};
+  for (const PixelRect& part : parts) {
+    const std::vector<std::uint8_t> cut = ResampleRgba(picture->rgba.data(), 5, 5, size, size, part);
+    const int x0 = std::max(part.x, 0);
+    const int y0 = std::max(part.y, 0);
+    const int w = std::min(part.x + part.width, size) - x0;
+    const int h = std::min(part.y + part.height, size) - y0;
+    ASSERT_EQ(cut.size(), static_cast<std::size_t>(w * h * 4)) << part.x << ", " << part.y;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          ASSERT_EQ(cut[(y * w + x) * 4 + c], whole[((y0 + y) * size + x0 + x) * 4 + c])
+              << "part at " << part.x << ", " << part.y << ", pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

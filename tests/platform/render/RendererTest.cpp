@@ -327,6 +327,38 @@ TEST(RendererFallback, WithoutADisplayTheWindowGivesWayToOffscreenDrawing) {
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
+// SDL's dummy display gives a window whose pixels have no alpha byte; pictures drawn into it must still
+// blend by their own alpha instead of covering what lies beneath with their transparent parts.
+TEST(RendererWindow, PicturesBlendByTheirAlphaInAWindowWithoutOne) {
+  Log::SetConsole(false);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  Engine engine{ScreenOptions(200, 400)};
+  {
+    PresentationOptions options;
+    options.headless = false;
+    SdlPresentation presentation(engine, options);
+    engine.SetPresentation(&presentation);
+    ASSERT_TRUE(presentation.HasWindow());
+    SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* red = engine.GetScene().CreateObject("Red", canvas)->AddComponent<Image>();
+    red->mColor = {1, 0, 0, 1};
+    red->mSize = {200, 200};
+    engine.GetResources().AddSprite(
+        "Ring", MakeSprite("Ring", 40, 40, [](int x, int y) {
+          const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
+          return std::array<std::uint8_t, 4>{0, 0, 255, inside ? std::uint8_t{0} : std::uint8_t{255}};
+        }));
+    auto* ring = engine.GetScene().CreateObject("Ring", canvas)->AddComponent<Image>();
+    ring->mSprite = engine.GetResources().LoadSprite("Ring");
+    ring->mSize = {60, 60};
+    engine.Step(1.0 / 60);
+    ExpectProbes(presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
+    engine.SetPresentation(nullptr);
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
 TEST(RendererFont, CoversChineseAndLatinAndGrowsWithTheText) {
   std::string error;
   const auto font = Font::Load(Font::kSystemFont, error);
