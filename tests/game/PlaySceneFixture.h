@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -46,6 +47,8 @@ struct PlaySceneOptions {
   std::vector<std::pair<std::string, int>> store{{"FirstEnterGame", 888}};
   // Templates left out; with two or more missing the board is never dealt.
   std::vector<LoadObjectType> missingTemplates{};
+  // Changes a template before it is registered (a fuller panel, say).
+  std::function<void(LoadObjectType, platform::ObjectData&)> editTemplate{};
 };
 
 // The whole play scene "GameLayer" loaded from scene data, the way the game loads it: the root with its
@@ -104,6 +107,11 @@ class PlaySceneFixture : public BoardFixture {
 
     mEngine->GetResources().AddScene("GameLayer", PlayScene());
     ASSERT_TRUE(mEngine->LoadSceneNow("GameLayer"));
+    BindPlayScene();
+  }
+
+  // Points the fixture at the parts of the play scene now loaded; again after the game reloads it.
+  void BindPlayScene() {
     platform::Scene& scene = mEngine->GetScene();
     mRoot = scene.FindByName("GameLayer");
     ASSERT_TRUE(mRoot);
@@ -247,6 +255,8 @@ class PlaySceneFixture : public BoardFixture {
         data.components.push_back(MakeComponent("GameOver"));
         data.children.push_back(MakeObject("Board"));
       }
+      if (options.editTemplate)
+        options.editTemplate(type, data);
       resources.AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
     }
     for (const std::string& path : StandInSpritePaths())
