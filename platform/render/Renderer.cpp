@@ -37,18 +37,6 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// A sprite's texture together with the renderer that made it.
-struct SpriteTexture {
-  SDL_Texture* texture = nullptr;
-  std::weak_ptr<int> owner;
-  std::uint64_t id = 0;
-  bool opaque = false;
-  ~SpriteTexture() {
-    if (texture != nullptr && !owner.expired())
-      SDL_DestroyTexture(texture);
-  }
-};
-
 bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
   for (std::size_t i = 3; i < rgba.size(); i += 4) {
     if (rgba[i] != 255)
@@ -110,6 +98,23 @@ Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
 }
 
 }  // namespace
+
+// What a renderer keeps with a sprite: its texture at the sprite's own size (made when first needed) and
+// the renderer that made it.
+struct Renderer::SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  std::weak_ptr<int> owner;
+  std::uint64_t id = 0;
+  bool opaque = false;
+  bool broken = false;
+  // Whether it has had a resized copy: a picture that changes size is drawn from this texture while a
+  // new size is first seen.
+  bool resized = false;
+  ~SpriteTexture() {
+    if (texture != nullptr && !owner.expired())
+      SDL_DestroyTexture(texture);
+  }
+};
 
 Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
@@ -195,7 +200,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
     if (sprite == nullptr || !sprite->mSprite)
       continue;
     const Picture picture = PictureFor(*sprite->mSprite);
-    if (picture.texture == nullptr)
+    if (picture.texture == nullptr && picture.held == nullptr)
       continue;
     const Vec3 screen = view.WorldToScreen(object->WorldPosition());
     const Vec3 scale = object->WorldScale();
@@ -209,7 +214,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
 void Renderer::ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                          int screenHeight) {
   const Picture picture = image.mSprite ? PictureFor(*image.mSprite) : White();
-  if (picture.texture == nullptr)
+  if (picture.texture == nullptr && picture.held == nullptr)
     return;
   const Vec2 centre{static_cast<float>(screenWidth) * 0.5f + node.position.x * pixelsPerUnit,
                     static_cast<float>(screenHeight) * 0.5f - node.position.y * pixelsPerUnit};
@@ -302,6 +307,10 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
       copy.dest = {static_cast<float>(visible.x), static_cast<float>(visible.y),
                    static_cast<float>(visible.w), static_cast<float>(visible.h)};
       copy.source = {0, 0, shown.width, shown.height};
+      if (shown.texture == nullptr)
+        shown.texture = BaseTexture(picture);
+      if (shown.texture == nullptr)
+        return;
       copy.blend = !(shown.opaque && alpha == 255);
       copy.texture = shown.texture;
       mCopies.push_back(copy);
@@ -318,9 +327,13 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
   }
   copy.source = {0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(shown.width) * fill))),
                  shown.height};
+  if (shown.texture == nullptr)
+    shown.texture = BaseTexture(picture);
+  if (shown.texture == nullptr)
+    return;
   copy.blend = !(shown.opaque && alpha == 255);
   // A plain colour needs no texture unless it turns.
-  copy.texture = picture.texture == mWhite && straight ? nullptr : shown.texture;
+  copy.texture = mWhite != nullptr && picture.texture == mWhite && straight ? nullptr : shown.texture;
   mCopies.push_back(copy);
 }
 
@@ -410,9 +423,10 @@ SDL_Rect Renderer::BoundsOf(const Copy& copy) {
 
 Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height, const PixelRect& part) {
   const bool whole = part.x == 0 && part.y == 0 && part.width == width && part.height == height;
-  if (picture.sprite == nullptr || (whole && width == picture.width && height == picture.height))
+  if (picture.held == nullptr || (whole && width == picture.width && height == picture.height))
     return picture;
-  std::string key = std::to_string(picture.id) + ':' + std::to_string(width) + 'x' + std::to_string(height);
+  std::string key =
+      std::to_string(picture.held->id) + ':' + std::to_string(width) + 'x' + std::to_string(height);
   if (!whole) {
     key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' + std::to_string(part.width) +
            'x' + std::to_string(part.height);
@@ -422,10 +436,14 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
     // A size seen for the first time may be a frame of a scale animation, which never repeats it:
     // only a size that holds for a second frame is worth a texture of its own. A part is always made,
     // since SDL's own way costs far more.
-    if (whole && mSizesBefore.count(key) == 0) {
+    // A picture's first size gets its copy at once, so that a picture that never changes size needs no
+    // texture at its own size at all.
+    const bool firstSize = !picture.held->resized && picture.held->texture == nullptr;
+    if (whole && !firstSize && mSizesBefore.count(key) == 0) {
       mSizesNow.insert(std::move(key));
       return picture;
     }
+    picture.held->resized = true;
     const std::vector<std::uint8_t> rgba =
         ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height, part);
     SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, rgba.data());
@@ -441,22 +459,36 @@ Renderer::Picture Renderer::PictureFor(const Sprite& sprite) {
   if (!held || held->owner.lock() != mLife) {
     held = std::make_shared<SpriteTexture>();
     held->owner = mLife;
+    held->id = ++mUploads;
     const std::size_t needed =
         static_cast<std::size_t>(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4;
-    if (sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed) {
+    held->broken = sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed;
+    if (held->broken)
       Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
-    } else {
-      held->texture = Upload(sprite.width, sprite.height, sprite.rgba.data());
-      held->id = mUploads;
+    else
       held->opaque = IsOpaque(sprite.rgba);
-      if (held->texture == nullptr) {
-        Log::Error("Sprite '" + sprite.path + "' could not be uploaded: " + SDL_GetError());
-      }
-    }
     // A failure is remembered too, so that it is reported once and not retried every frame.
     sprite.texture = held;
   }
-  return {held->texture, sprite.width, sprite.height, held->opaque, &sprite, held->id};
+  if (held->broken)
+    return {};
+  Picture picture{held->texture, sprite.width, sprite.height, held->opaque, &sprite, held.get()};
+  // The software renderer mostly copies resized versions; elsewhere the texture is always the one used.
+  if (!mSoftware)
+    picture.texture = BaseTexture(picture);
+  return picture;
+}
+
+SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
+  SpriteTexture* held = picture.held;
+  if (held == nullptr || held->texture != nullptr || held->broken)
+    return held != nullptr ? held->texture : picture.texture;
+  held->texture = Upload(picture.width, picture.height, picture.sprite->rgba.data());
+  if (held->texture == nullptr) {
+    held->broken = true;
+    Log::Error("Sprite '" + picture.sprite->path + "' could not be uploaded: " + SDL_GetError());
+  }
+  return held->texture;
 }
 
 SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba) {

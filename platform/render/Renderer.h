@@ -51,15 +51,17 @@ class Renderer {
   const std::string& FontPath() const { return mFontPath; }
 
  private:
+  struct SpriteTexture;
   // A texture and what the copy needs to know of it.
   struct Picture {
+    // None until a sprite's own texture is needed.
     SDL_Texture* texture = nullptr;
     int width = 1;
     int height = 1;
     bool opaque = false;
-    // The pixels to resize from, when they are at hand.
+    // A sprite's pixels, to resize from, and what this renderer keeps with it.
     const Sprite* sprite = nullptr;
-    std::uint64_t id = 0;
+    SpriteTexture* held = nullptr;
   };
   // One copy of a frame; without a texture a filled rectangle.
   struct Copy {
@@ -91,8 +93,10 @@ class Renderer {
   // The part of the picture resized to exactly this size, or the picture itself when it is not resized
   // (yet).
   Picture Fitted(const Picture& picture, int width, int height, const PixelRect& part);
-  // The sprite's texture for this renderer, uploaded on first use; no texture when it cannot be made.
+  // The sprite as this renderer draws it; nothing when it has no pixels.
   Picture PictureFor(const Sprite& sprite);
+  // The sprite's texture at its own size, uploaded on first use; nullptr when it cannot be made.
+  SDL_Texture* BaseTexture(const Picture& picture);
   SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
   Picture White();
 

@@ -85,11 +85,16 @@ TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
        true},
       {"a lost picture", [&] { renderer.Invalidate(); }, true},
       {"another sprite of the same size", [&] { image->mSprite = Checker(64); }, true},
-      {"its own resized copy on its second frame", [] {}, true},
       {"nothing again", [] {}, false},
+      {"a new size",
+       [&] {
+         image->mSize = {40, 40};
+       },
+       true},
+      // A size after the first is left to SDL for a frame, then the picture's own copy replaces it.
+      {"its own copy at that size", [] {}, true},
+      {"nothing at last", [] {}, false},
   };
-  EXPECT_TRUE(Draw());
-  // A new size is first left to SDL; the picture's own copy at that size replaces it on the next frame.
   EXPECT_TRUE(Draw());
   for (const Step& step : steps) {
     step.change();
