@@ -300,25 +300,23 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
     if (SDL_IntersectRect(&whole, &screen, &visible) == SDL_FALSE)
       return;
     const bool resized = width != picture.width || height != picture.height;
+    bool cropped = false;
     if (picture.sprite != nullptr && resized && SDL_RectEquals(&visible, &whole) == SDL_FALSE) {
-      // SDL would scale the whole picture into a temporary first; only the part on screen is made.
+      // SDL would scale the whole picture into a temporary first; only the part on screen is made,
+      // already cut to what shows. When it cannot be made the picture is copied whole.
       shown =
           Fitted(picture, width, height, {visible.x - whole.x, visible.y - whole.y, visible.w, visible.h});
+      cropped = shown.held == nullptr;
+    }
+    if (cropped) {
       copy.dest = {static_cast<float>(visible.x), static_cast<float>(visible.y),
                    static_cast<float>(visible.w), static_cast<float>(visible.h)};
-      copy.source = {0, 0, shown.width, shown.height};
-      if (shown.texture == nullptr)
-        shown.texture = BaseTexture(picture);
-      if (shown.texture == nullptr)
-        return;
-      copy.blend = !(shown.opaque && alpha == 255);
-      copy.texture = shown.texture;
-      mCopies.push_back(copy);
-      return;
+      fill = 1;
+    } else {
+      shown = Fitted(picture, width, height, {0, 0, width, height});
+      copy.dest = {static_cast<float>(whole.x), static_cast<float>(whole.y), static_cast<float>(whole.w),
+                   static_cast<float>(whole.h)};
     }
-    shown = Fitted(picture, width, height, {0, 0, width, height});
-    copy.dest = {static_cast<float>(whole.x), static_cast<float>(whole.y), static_cast<float>(whole.w),
-                 static_cast<float>(whole.h)};
   } else {
     // The cut keeps the left edge where the whole picture's is, and turns about the whole picture's
     // centre, so a rotated bar empties along its own axis.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -143,6 +144,29 @@ TEST_F(RendererRedraw, ShrunkPicturesAverageTheirPixels) {
       ASSERT_NE(px, nullptr);
       EXPECT_NEAR(px[0], 128, 2) << x << ", " << y;
     }
+  }
+}
+
+// A picture blown up past the screen's edges shows its middle: at 150 pixels a texel, pure red up to the
+// red texels' centres (75 pixels in from the screen's left edge) and pure blue from the blue ones'.
+TEST_F(RendererRedraw, PicturesPastTheEdgesShowTheirMiddle) {
+  auto halves = std::make_shared<Sprite>();
+  halves->path = "Halves";
+  halves->width = 4;
+  halves->height = 4;
+  for (int i = 0; i < 16; ++i)
+    halves->rgba.insert(halves->rgba.end(),
+                        {std::uint8_t(i % 4 < 2 ? 255 : 0), 0, std::uint8_t(i % 4 < 2 ? 0 : 255), 255});
+  image->mSprite = halves;
+  image->mSize = {600, 1200};
+  ASSERT_TRUE(Draw());
+  const PixelImage picture = target.ReadPixels();
+  for (const auto& [x, red] :
+       std::vector<std::pair<int, bool>>{{2, true}, {60, true}, {240, false}, {297, false}}) {
+    const std::uint8_t* px = picture.At(x, 300);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[0], red ? 255 : 0) << x;
+    EXPECT_EQ(px[2], red ? 0 : 255) << x;
   }
 }
 
