@@ -98,6 +98,13 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
+// The presentation is the engine's while this lives.
+struct Attached {
+  Attached(Engine& e, SdlPresentation& p) : engine(e) { e.SetPresentation(&p); }
+  ~Attached() { engine.SetPresentation(nullptr); }
+  Engine& engine;
+};
+
 // A 400 × 800 headless screen: one canvas unit is 4/3 pixel, the canvas spans x −150 … 150.
 class RendererPixels : public ::testing::Test {
  protected:
@@ -125,11 +132,7 @@ class RendererPixels : public ::testing::Test {
   Scene& scene = engine.GetScene();
   SdlPresentation presentation{engine, PresentationOptions{}};
   SceneObject* canvas = nullptr;
-  struct Attach {
-    Attach(Engine& e, SdlPresentation& p) : engine(e) { e.SetPresentation(&p); }
-    ~Attach() { engine.SetPresentation(nullptr); }
-    Engine& engine;
-  } attach{engine, presentation};
+  Attached attach{engine, presentation};
 };
 
 TEST_F(RendererPixels, RedImageLandsAtItsCanvasPosition) {
@@ -303,60 +306,64 @@ TEST(RendererFallback, MissingFontLogsOnceAndDrawsNoText) {
   engine.SetPresentation(nullptr);
 }
 
-TEST(RendererFallback, WithoutADisplayTheWindowGivesWayToOffscreenDrawing) {
-  Log::SetConsole(false);
-  Log::ClearRecent();
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-display");
+// A 200 x 400 engine whose presentation asks for a window from the given SDL video driver, with a canvas;
+// the driver is reset afterwards, also when a test stops early.
+struct WindowOnDriver {
+  explicit WindowOnDriver(const char* driver) : hint(driver) {}
+  struct Hint {
+    explicit Hint(const char* driver) {
+      Log::SetConsole(false);
+      Log::ClearRecent();
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    }
+    ~Hint() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } hint;
   Engine engine{ScreenOptions(200, 400)};
-  {
+  SdlPresentation presentation{engine, Windowed()};
+  Attached attach{engine, presentation};
+  SceneObject* canvas = MakeCanvas();
+
+  static PresentationOptions Windowed() {
     PresentationOptions options;
     options.headless = false;
-    SdlPresentation presentation(engine, options);
-    engine.SetPresentation(&presentation);
-    SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto* image = engine.GetScene().CreateObject("Red", canvas)->AddComponent<Image>();
-    image->mColor = {1, 0, 0, 1};
-    engine.Step(1.0 / 60);
-    EXPECT_FALSE(presentation.HasWindow());
-    EXPECT_TRUE(presentation.CanDraw());
-    EXPECT_TRUE(Log::Contains("No window could be opened; drawing offscreen instead."));
-    ExpectProbes(presentation.Capture(), {{{0, 0}, kRed}});
-    engine.SetPresentation(nullptr);
+    return options;
   }
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  SceneObject* MakeCanvas() {
+    SceneObject* object = engine.GetScene().CreateObject("Canvas");
+    object->AddComponent<Canvas>();
+    return object;
+  }
+};
+
+TEST(RendererFallback, WithoutADisplayTheWindowGivesWayToOffscreenDrawing) {
+  WindowOnDriver w("no-such-display");
+  auto* image = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+  image->mColor = {1, 0, 0, 1};
+  w.engine.Step(1.0 / 60);
+  EXPECT_FALSE(w.presentation.HasWindow());
+  EXPECT_TRUE(w.presentation.CanDraw());
+  EXPECT_TRUE(Log::Contains("No window could be opened; drawing offscreen instead."));
+  ExpectProbes(w.presentation.Capture(), {{{0, 0}, kRed}});
 }
 
 // SDL's dummy display gives a window whose pixels have no alpha byte; pictures drawn into it must still
 // blend by their own alpha instead of covering what lies beneath with their transparent parts.
 TEST(RendererWindow, PicturesBlendByTheirAlphaInAWindowWithoutOne) {
-  Log::SetConsole(false);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  Engine engine{ScreenOptions(200, 400)};
-  {
-    PresentationOptions options;
-    options.headless = false;
-    SdlPresentation presentation(engine, options);
-    engine.SetPresentation(&presentation);
-    ASSERT_TRUE(presentation.HasWindow());
-    SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto* red = engine.GetScene().CreateObject("Red", canvas)->AddComponent<Image>();
-    red->mColor = {1, 0, 0, 1};
-    red->mSize = {200, 200};
-    engine.GetResources().AddSprite(
-        "Ring", MakeSprite("Ring", 40, 40, [](int x, int y) {
-          const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
-          return std::array<std::uint8_t, 4>{0, 0, 255, inside ? std::uint8_t{0} : std::uint8_t{255}};
-        }));
-    auto* ring = engine.GetScene().CreateObject("Ring", canvas)->AddComponent<Image>();
-    ring->mSprite = engine.GetResources().LoadSprite("Ring");
-    ring->mSize = {60, 60};
-    engine.Step(1.0 / 60);
-    ExpectProbes(presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
-    engine.SetPresentation(nullptr);
-  }
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  WindowOnDriver w("dummy");
+  ASSERT_TRUE(w.presentation.HasWindow());
+  auto* red = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+  red->mColor = {1, 0, 0, 1};
+  red->mSize = {200, 200};
+  w.engine.GetResources().AddSprite(
+      "Ring", MakeSprite("Ring", 40, 40, [](int x, int y) {
+        const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
+        return std::array<std::uint8_t, 4>{0, 0, 255, inside ? std::uint8_t{0} : std::uint8_t{255}};
+      }));
+  auto* ring = w.engine.GetScene().CreateObject("Ring", w.canvas)->AddComponent<Image>();
+  ring->mSprite = w.engine.GetResources().LoadSprite("Ring");
+  ring->mSize = {60, 60};
+  w.engine.Step(1.0 / 60);
+  ExpectProbes(w.presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
 }
 
 TEST(RendererFont, CoversChineseAndLatinAndGrowsWithTheText) {
