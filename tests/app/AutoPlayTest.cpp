@@ -1,14 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,20 +121,15 @@ TEST(AutoPlayOptions, RejectsMisusedOptions) {
       {"--levels 3", "--levels requires --autoplay"},
       {"--autoplay --script " FRUITLINK_BINARY, "--autoplay plays by itself and takes no --script"},
   };
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("fruitlink-autoplay-options-" + std::to_string(::getpid()));
+  autoplay::AutoPlayRun device;
   for (const Misuse& misuse : cases) {
-    const std::string command =
-        std::string(FRUITLINK_BINARY) + " --headless " + misuse.args + " > " + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status)) << misuse.args;
-    EXPECT_NE(WEXITSTATUS(status), 0) << misuse.args;
-    EXPECT_NE(text.str().find(misuse.message), std::string::npos) << misuse.args << "\n" << text.str();
+    const autoplay::RunResult run = device.Run("--headless " + misuse.args, kTimeoutSeconds);
+    const std::string text = run.output + run.errors;
+    // Not killed by a signal or the time-out: the program ended by itself.
+    ASSERT_LT(run.status, 124) << misuse.args;
+    EXPECT_NE(run.status, 0) << misuse.args;
+    EXPECT_NE(text.find(misuse.message), std::string::npos) << misuse.args << "\n" << text;
   }
-  std::filesystem::remove(out);
 }
 
 }  // namespace
