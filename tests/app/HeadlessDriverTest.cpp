@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ResourceCache.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ struct RunResult {
 // Runs the game binary headless on a script against the small test scene.
 class HeadlessDriver : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fruitlink-headless-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   RunResult Run(const std::string& script) {
     const fs::path scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
@@ -56,7 +49,8 @@ class HeadlessDriver : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir;
+  TestFolder folder;
+  const fs::path dir = folder.Path();
 };
 
 TEST_F(HeadlessDriver, ClicksScreenshotsAndDumps) {

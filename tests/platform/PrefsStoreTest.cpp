@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <random>
 
 #include "platform/Log.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -68,19 +68,12 @@ class PrefsStoreFile : public testing::Test {
   void SetUp() override {
     Log::SetConsole(false);
     Log::ClearRecent();
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    mDir = fs::temp_directory_path() / ("fruitlink-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(mDir);
-    fs::create_directories(mDir);
   }
-  void TearDown() override { fs::remove_all(mDir); }
 
   std::string StorePath() const { return (mDir / "save" / "prefs.db").string(); }
 
-  fs::path mDir;
+  TestFolder mFolder;
+  const fs::path mDir = mFolder.Path();
 };
 
 enum class Backing { kMemory, kFile };
