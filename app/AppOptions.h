@@ -27,7 +27,7 @@ struct AppOptions {
   int autoplayMode = 1;
   int autoplayLevels = 1;
   double tapDelay = 0.35;
-  // When main began; kStartupTime measures from here.
+  // When the options were made, first thing in main; kStartupTime measures from here.
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
