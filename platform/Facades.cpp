@@ -52,4 +52,8 @@ int Screen::Height() {
   return Engine::Current().ScreenHeight();
 }
 
+float Screen::Aspect() {
+  return static_cast<float>(Height()) / static_cast<float>(Width());
+}
+
 }  // namespace platform

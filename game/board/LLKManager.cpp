@@ -39,8 +39,7 @@ void LLKManager::OnCreate() {
   } else {
     platform::Log::Error("LLKManager: no play scene root to register the board with.");
   }
-  const float aspect =
-      static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
+  const float aspect = platform::Screen::Aspect();
   // The single-precision quotient is compared as a double, so 1080 x 1566 (1.45 in decimal) lands above 1.45.
   const double q = aspect;
   const platform::Vec3 scale = Object().LocalScale();

@@ -69,8 +69,7 @@ void GameOver::ClickButton(int pID) {
 void GameOver::InitGameOver(bool pIsWin) {
   GameDefine::kGameState = GameState::kInGameOver;
   mScale = GameDefine::kScaleOne;
-  const float r =
-      static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
+  const float r = platform::Screen::Aspect();
   if (r <= 1.55f)
     mScale = GameDefine::kScaleOne * 1.2f;
   else if (r <= 1.85f)

@@ -21,8 +21,7 @@ const char* const kCaptionPath = "Assets/GameRes/Sprite/Res1/P_Word0";
 }  // namespace
 
 void GamePause::OnFirstFrame() {
-  const float r =
-      static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
+  const float r = platform::Screen::Aspect();
   const platform::Ref<GamePause> self(this);
   for (int n = 1; n <= 3; ++n) {
     const std::string name = std::to_string(n);

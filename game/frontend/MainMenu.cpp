@@ -34,10 +34,6 @@ constexpr float kEnlargeScale = 1.15f;
 constexpr double kFitBkRatio = 1.7;
 constexpr float kTapScale = 1.1f;
 
-float ScreenRatio() {
-  return static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
-}
-
 // Up to seven significant digits, without trailing zeros: 199.6, 15, 3.05.
 std::string FormatSeconds(float pSeconds) {
   std::ostringstream text;
@@ -59,7 +55,7 @@ void MainMenu::OnCreate() {
   platform::Time::SetTimeScale(1);
   pIntance = this;
 
-  const bool enlarge = ScreenRatio() < kEnlargeRatio;
+  const bool enlarge = platform::Screen::Aspect() < kEnlargeRatio;
   for (int n = 1; n <= 3; ++n)
     InitModeButton(n, enlarge);
   if (enlarge) {
@@ -126,7 +122,7 @@ void MainMenu::OnFirstFrame() {
   if (!mIsFirstEnterMenu)
     QZPullCurtain::Create(false, nullptr, true, "");
   mIsFirstEnterMenu = false;
-  if (static_cast<double>(ScreenRatio()) < kFitBkRatio)
+  if (static_cast<double>(platform::Screen::Aspect()) < kFitBkRatio)
     FixedBk();
 
   mTap = platform::SceneManager::Find("Tap");

@@ -32,11 +32,6 @@ constexpr int kMagnifierLargeAbove = 999;
 constexpr double kWideScreenRatio = 1.45;
 constexpr float kWideScreenShrink = 0.85f;
 
-// Height over width of the screen, in single precision.
-float ScreenRatio() {
-  return static_cast<float>(platform::Screen::Height()) / static_cast<float>(platform::Screen::Width());
-}
-
 // Scales a bar to the canvas width by its authored width (the width of its image).
 void FitToCanvasWidth(platform::SceneObject& bar) {
   const platform::Image* image = bar.GetComponent<platform::Image>();
@@ -207,7 +202,7 @@ void GameUI::Test() {
 
 void GameUI::InitTopUI() {
   // Tall phones (ratio 2 and above) have their own top bar, authored to size.
-  const bool isTall = !(ScreenRatio() < 2);
+  const bool isTall = !(platform::Screen::Aspect() < 2);
   platform::SceneObject* bar = Object().Find(isTall ? "TopUI02" : "TopUI");
   platform::SceneObject* other = Object().Find(isTall ? "TopUI" : "TopUI02");
   if (bar == nullptr) {
@@ -259,7 +254,7 @@ void GameUI::InitBottomUI() {
   ShowNumber(mBombPropNumText, mBombPropNum);
   UpdateMagnifierNumText(GameDefine::GetMagnifierNum());
   // Compared at double precision: a 1.45 in single precision lies just above 1.45 and shrinks nothing.
-  if (static_cast<double>(ScreenRatio()) < kWideScreenRatio) {
+  if (static_cast<double>(platform::Screen::Aspect()) < kWideScreenRatio) {
     for (const auto& child : bottom->Children())
       child->SetLocalScale(child->LocalScale() * kWideScreenShrink);
   }
