@@ -248,20 +248,23 @@ class BoardFixture : public ::testing::Test {
   }
 
   void AddTemplates(const BoardOptions& options) {
-    for (int t = int(LoadObjectType::LLK); t <= int(LoadObjectType::ComboText); ++t) {
-      const LoadObjectType type = LoadObjectType(t);
-      if (std::find(options.missingTemplates.begin(), options.missingTemplates.end(), type) !=
-          options.missingTemplates.end()) {
-        continue;
-      }
-      platform::ObjectData data = Template(type);
-      if (options.editTemplate)
-        options.editTemplate(type, data);
-      mEngine->GetResources().AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
-    }
+    AddTemplates(options.missingTemplates, options.editTemplate);
   }
 
  protected:
+  // The eight stand-in templates but the missing ones, each changed by `edit` when given.
+  void AddTemplates(const std::vector<LoadObjectType>& missing,
+                    const std::function<void(LoadObjectType, platform::ObjectData&)>& edit) {
+    for (int t = int(LoadObjectType::LLK); t <= int(LoadObjectType::ComboText); ++t) {
+      const LoadObjectType type = LoadObjectType(t);
+      if (std::find(missing.begin(), missing.end(), type) != missing.end())
+        continue;
+      platform::ObjectData data = Template(type);
+      if (edit)
+        edit(type, data);
+      mEngine->GetResources().AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
+    }
+  }
   // Every picture the board and its effects ask for: the fruit, the ring and burst frames, the combo word.
   static std::vector<std::string> StandInSpritePaths() {
     std::vector<std::string> paths;

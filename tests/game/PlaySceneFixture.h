@@ -243,13 +243,7 @@ class PlaySceneFixture : public BoardFixture {
 
   void AddResources(const PlaySceneOptions& options) {
     platform::ResourceCache& resources = mEngine->GetResources();
-    for (int t = int(LoadObjectType::LLK); t <= int(LoadObjectType::ComboText); ++t) {
-      const LoadObjectType type = LoadObjectType(t);
-      if (std::find(options.missingTemplates.begin(), options.missingTemplates.end(), type) !=
-          options.missingTemplates.end()) {
-        continue;
-      }
-      platform::ObjectData data = Template(type);
+    AddTemplates(options.missingTemplates, [&options](LoadObjectType type, platform::ObjectData& data) {
       // The game-over panel's own component, so that opening it ends in kInGameOver.
       if (type == LoadObjectType::GameOver) {
         data.components.push_back(MakeComponent("GameOver"));
@@ -257,8 +251,7 @@ class PlaySceneFixture : public BoardFixture {
       }
       if (options.editTemplate)
         options.editTemplate(type, data);
-      resources.AddTemplate(kTemplateFolder + LoadObjectTypeName(type), std::move(data));
-    }
+    });
     for (const std::string& path : StandInSpritePaths())
       AddStandInSprite(resources, path);
     resources.AddTemplate(
