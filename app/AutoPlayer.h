@@ -3,8 +3,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include "app/MousePointer.h"
 
+#include "app/MousePointer.h"
 #include "platform/Math.h"
 
 namespace platform {
