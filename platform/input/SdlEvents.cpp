@@ -33,9 +33,9 @@ Vec2 MousePoint(int x, int y, int height) {
   return {static_cast<float>(x), static_cast<float>(height - y)};
 }
 
-// Each way the window can stop being the player's: minimised, hidden (the browser backend's hidden page),
-// unfocused (a blurred page or another window in front). Their returns are not listed: coming back
-// changes nothing by itself.
+// The ways a window stops being the player's. SDL's browser backend reports a hidden page (another tab or
+// app, the screen off) as hidden and a blurred one as focus lost. The returns (shown, restored, focus
+// gained) are left out: coming back changes nothing by itself.
 bool LeavesTheForeground(Uint8 windowEvent) {
   return windowEvent == SDL_WINDOWEVENT_MINIMIZED || windowEvent == SDL_WINDOWEVENT_HIDDEN ||
          windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
