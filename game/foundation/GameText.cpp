@@ -28,7 +28,7 @@ constexpr GameText::Table kTraditional{
 constexpr GameText::Table kEnglish{
     .mLoading = "Loading…",
     .mMenuPrompt = "Tap a mode to play",
-    .mLevelLabel = "Level",
+    .mLevelLabel = "Lv.",
     .mPauseTitle = "Paused",
     .mMagnifierReward = "+2 Magnifiers",
     .mPlayTime = "{m}:{ss}",
