@@ -144,7 +144,7 @@ Surface FittedWordImage(cairo_font_face_t* pFace, const std::string& pText, cons
   Surface word = WordImage(pFace, pText, pStyle, pEmbolden);
   for (double scale = std::min(1.0, std::min(static_cast<double>(pWidth) / Width(word),
                                              static_cast<double>(pHeight) / Height(word)));
-       Width(word) > pWidth || Height(word) > pHeight; scale *= 0.97) {
+       (Width(word) > pWidth || Height(word) > pHeight) && scale > 0.1; scale *= 0.97) {
     WordStyle smaller = pStyle;
     smaller.mSize *= scale;
     smaller.mOutlineWidth *= scale;
@@ -225,6 +225,12 @@ void BakeWords(AssetSink& pSink, const FontLibrary& pFonts) {
     pSink.Fail("word art needs both text fonts");
     return;
   }
+  const auto covered = [&](cairo_font_face_t* pFace, const char* pText) {
+    if (pFonts.Covers(pFace, pText))
+      return true;
+    pSink.Fail(std::string("the font lacks a glyph of \"") + pText + "\"");
+    return false;
+  };
   for (const Word& word : kWords) {
     const std::string base = word.mPath;
     const struct {
@@ -232,20 +238,16 @@ void BakeWords(AssetSink& pSink, const FontLibrary& pFonts) {
       const char* mText;
       cairo_font_face_t* mFace;
     } forms[] = {{"_CTW", word.mTraditional, pFonts.Cjk()}, {"_EN", word.mEnglish, pFonts.Latin()}};
-    if (!pFonts.Covers(pFonts.Cjk(), word.mSimplified)) {
-      pSink.Fail(std::string("the font lacks a glyph of \"") + word.mSimplified + "\"");
+    if (!covered(pFonts.Cjk(), word.mSimplified))
       continue;
-    }
     // The Simplified form sets the size of the word's place.
     Surface simplified = WordImage(pFonts.Cjk(), word.mSimplified, word.mStyle, true);
     const int width = Width(simplified);
     const int height = Height(simplified);
     pSink.Png(base + "_CN", simplified);
     for (const auto& form : forms) {
-      if (!pFonts.Covers(form.mFace, form.mText)) {
-        pSink.Fail(std::string("the font lacks a glyph of \"") + form.mText + "\"");
+      if (!covered(form.mFace, form.mText))
         continue;
-      }
       pSink.Png(base + form.mSuffix, FittedWordImage(form.mFace, form.mText, word.mStyle,
                                                      form.mFace == pFonts.Cjk(), width, height));
     }
