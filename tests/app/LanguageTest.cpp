@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "game/foundation/GameText.h"
 #include "platform/render/Utf8.h"
 #include "tests/app/GameRunner.h"
+#include "tests/support/LocaleEnvironment.h"
 
 namespace {
 
@@ -65,41 +65,8 @@ std::string UiOf(const json& pDump, const std::string& pPath, const char* pField
   return (*object)["ui"][pField];
 }
 
-// The environment a case runs the game in: the four locale variables, each set or unset.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      mSaved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~LocaleEnvironment() {
-    for (std::size_t i = 0; i < mSaved.size(); ++i)
-      Set(kNames[i], mSaved[i]);
-  }
-  LocaleEnvironment(const LocaleEnvironment&) = delete;
-  LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
-
-  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; none unsets.
-  void SetAll(const std::vector<std::optional<std::string>>& pValues) {
-    for (std::size_t i = 0; i < mSaved.size(); ++i)
-      Set(kNames[i], pValues[i]);
-  }
-
- private:
-  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  static void Set(const char* pName, const std::optional<std::string>& pValue) {
-    if (pValue)
-      ::setenv(pName, pValue->c_str(), 1);
-    else
-      ::unsetenv(pName);
-  }
-  std::vector<std::optional<std::string>> mSaved;
-};
-
 struct StartCase {
-  std::vector<std::optional<std::string>> environment;
+  std::vector<LocaleEnvironment::Value> environment;
   // Empty: no --language.
   std::string option;
   GameLauguage expected;
@@ -118,8 +85,8 @@ class LanguageAtStart : public ::testing::TestWithParam<StartCase> {};
 // menu's word images and texts.
 TEST_P(LanguageAtStart, ComesFromTheOptionElseTheLocale) {
   const StartCase& c = GetParam();
-  LocaleEnvironment environment;
-  environment.SetAll(c.environment);
+  const LocaleEnvironment restore;
+  LocaleEnvironment::SetAll(c.environment);
   GameRunner game;
   if (!c.option.empty())
     game.UseArguments({"--language", c.option});
@@ -133,7 +100,7 @@ TEST_P(LanguageAtStart, ComesFromTheOptionElseTheLocale) {
   EXPECT_EQ(game.LoggedErrors(), std::vector<std::string>());
 }
 
-using V = std::optional<std::string>;
+using V = LocaleEnvironment::Value;
 const V kUnset = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(

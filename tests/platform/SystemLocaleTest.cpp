@@ -2,48 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/LocaleEnvironment.h"
+
 namespace {
 
-const std::vector<std::string> kVariables = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
-// Sets the four locale variables for one case and puts the process's own values back afterwards.
-class SystemLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const std::string& name : kVariables) {
-      const char* value = std::getenv(name.c_str());
-      mSaved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < kVariables.size(); ++i)
-      Set(kVariables[i], mSaved[i]);
-  }
-
-  // Each value in the order LANGUAGE, LC_ALL, LC_MESSAGES, LANG; none unsets it.
-  static void SetAll(const std::vector<std::optional<std::string>>& pValues) {
-    for (std::size_t i = 0; i < kVariables.size(); ++i)
-      Set(kVariables[i], pValues[i]);
-  }
-
- private:
-  static void Set(const std::string& pName, const std::optional<std::string>& pValue) {
-    if (pValue)
-      ::setenv(pName.c_str(), pValue->c_str(), 1);
-    else
-      ::unsetenv(pName.c_str());
-  }
-
-  std::vector<std::optional<std::string>> mSaved;
-};
-
-TEST_F(SystemLocale, TakesTheFirstNonEmptyVariableInPriorityOrder) {
-  using V = std::optional<std::string>;
+TEST(SystemLocale, TakesTheFirstNonEmptyVariableInPriorityOrder) {
+  using V = LocaleEnvironment::Value;
+  const LocaleEnvironment restore;
   const struct {
     std::vector<V> values;
     std::string expected;
@@ -59,7 +27,7 @@ TEST_F(SystemLocale, TakesTheFirstNonEmptyVariableInPriorityOrder) {
       {{std::nullopt, std::nullopt, std::nullopt, std::nullopt}, ""},
   };
   for (const auto& c : cases) {
-    SetAll(c.values);
+    LocaleEnvironment::SetAll(c.values);
     EXPECT_EQ(platform::PreferredLocale(), c.expected) << "expected " << c.expected;
   }
 }
