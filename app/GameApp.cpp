@@ -10,11 +10,14 @@
 #include "app/HeadlessScript.h"
 #include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
+#include "game/foundation/GameDefine.h"
+#include "game/foundation/GameLocale.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/SaveFolder.h"
+#include "platform/SystemLocale.h"
 #include "platform/render/SdlPresentation.h"
 #include "toolkit/NetTime.h"
 
@@ -77,6 +80,15 @@ int MeasureStartup(platform::Engine& engine, platform::SdlPresentation& presenta
   return 1;
 }
 
+// The language is fixed once, before anything loads, so every word image and text agrees.
+void ChooseLanguage(const AppOptions& options) {
+  const std::string locale = options.language.empty() ? platform::PreferredLocale() : options.language;
+  GameDefine::kLauguage = GameLocale::FromLocale(locale);
+  platform::Log::Info(std::string("Language ") + GameLocale::Tag(GameDefine::kLauguage) +
+                      (options.language.empty() ? " from the system locale \"" + locale + "\"."
+                                                : std::string(" from --language.")));
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -100,6 +112,7 @@ int RunGame(const AppOptions& options) {
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);
   platform::Log::OpenFile((dataDir / "fruitlink.log").string());
+  ChooseLanguage(options);
 
   platform::EngineOptions engineOptions;
   engineOptions.screenWidth = options.width;
