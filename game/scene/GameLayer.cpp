@@ -10,6 +10,7 @@
 #include "game/resources/SoundManager.h"
 #include "game/scene/GameData.h"
 #include "game/scene/GameUI.h"
+#include "game/scene/LLKFocus.h"
 #include "game/scene/LLKTouch.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -122,6 +123,7 @@ void GameLayer::AddScript() {
   factory->InitObj();
   Object().AddComponent<GameUI>();
   Object().AddComponent<LLKTouch>();
+  Object().AddComponent<LLKFocus>();
 }
 
 void GameLayer::ShowGameTip() {

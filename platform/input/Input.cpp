@@ -29,6 +29,12 @@ Vec2 Input::MousePosition() {
 bool Input::EscapePressed() {
   return gSource != nullptr && gSource->EscapePressed();
 }
+bool Input::GetKeyDown(Key key) {
+  return gSource != nullptr && gSource->GetKeyDown(key);
+}
+bool Input::GetPadButtonDown(PadButton button) {
+  return gSource != nullptr && gSource->GetPadButtonDown(button);
+}
 
 void Input::SetSource(const InputState* state) {
   gSource = state;
