@@ -28,7 +28,10 @@ bool QZKeyFocus::IsLive(const platform::SceneObject& pButton) {
   if (button == nullptr || !button->mInteractable)
     return false;
   const std::optional<platform::UiNode> node = platform::UiHit::Find(pButton);
-  return node && platform::UiHit::ReceiverAt(node->position) == &pButton;
+  if (!node)
+    return true;
+  const platform::SceneObject* receiver = platform::UiHit::ReceiverAt(node->position);
+  return receiver == nullptr || receiver == &pButton;
 }
 
 bool QZKeyFocus::Press(platform::SceneObject& pButton) {

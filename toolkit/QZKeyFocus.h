@@ -29,7 +29,8 @@ class QZKeyFocus : public platform::Component {
   // A key that presses a button directly, under the same rules as Enter.
   void AddHotKey(platform::Key pKey, platform::Ref<platform::SceneObject> pButton);
 
-  // A button a finger could press now: shown, interactable and not covered at its centre.
+  // A button a finger could press now: shown, interactable, and no other object takes a pointer at its
+  // centre (a panel or a curtain over it).
   static bool IsLive(const platform::SceneObject& pButton);
   // Clicks the button when it is live; false when it is not.
   static bool Press(platform::SceneObject& pButton);

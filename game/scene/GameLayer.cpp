@@ -116,6 +116,7 @@ void GameLayer::AddScript() {
   GameRes* factory = Object().AddComponent<GameRes>();
   if (platform::SceneObject* boardObject = Object().Find("LLKManager")) {
     boardObject->AddComponent<LLKManager>();
+    boardObject->AddComponent<LLKFocus>();
   } else {
     platform::Log::Error("GameLayer: '" + Object().PathName() + "' has no child LLKManager; no board.");
   }
@@ -123,7 +124,6 @@ void GameLayer::AddScript() {
   factory->InitObj();
   Object().AddComponent<GameUI>();
   Object().AddComponent<LLKTouch>();
-  Object().AddComponent<LLKFocus>();
 }
 
 void GameLayer::ShowGameTip() {

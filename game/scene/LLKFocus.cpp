@@ -62,10 +62,10 @@ void LLKFocus::OnFrame() {
   Place(*board);
   if (move != QZKeys::Move::kNone || !confirm)
     return;
-  if (LLKTouch* touch = Object().GetComponent<LLKTouch>()) {
+  if (LLKTouch* touch = layer->Object().GetComponent<LLKTouch>()) {
     touch->TapAt(CellOnScreen(*board));
   } else {
-    platform::Log::Error("LLKFocus: no touch input on '" + Object().PathName() + "'; the key does nothing.");
+    platform::Log::Error("LLKFocus: no touch input on the play scene's root; the key does nothing.");
   }
 }
 

@@ -10,7 +10,7 @@ class QZFocusFrame;
 // The board's focus cursor for keyboard and pad play: the arrows, WASD, the D-pad and the left stick move
 // it one cell at a time over the playable area, and Enter, Space or pad A taps the focused cell through
 // the play scene's touch input. It appears at the first such key (on the selected tile, else the board's
-// centre) and hides when a pointer is used. Acts only in play.
+// centre) and hides when a pointer is used. Acts only in play; lives on the board's object.
 class LLKFocus : public platform::Component {
  public:
   void OnCreate() override;
