@@ -28,10 +28,8 @@ bool QZKeyFocus::IsLive(const platform::SceneObject& pButton) {
   if (button == nullptr || !button->mInteractable)
     return false;
   const std::optional<platform::UiNode> node = platform::UiHit::Find(pButton);
-  if (!node)
-    return true;
-  const platform::SceneObject* receiver = platform::UiHit::ReceiverAt(node->position);
-  return receiver == nullptr || receiver == &pButton;
+  // Off any canvas nothing can cover it.
+  return !node || platform::UiHit::ReceiverAt(node->position) == &pButton;
 }
 
 bool QZKeyFocus::Press(platform::SceneObject& pButton) {
@@ -67,11 +65,15 @@ int QZKeyFocus::NextLive(int pStep) const {
   return -1;
 }
 
+void QZKeyFocus::Reveal() {
+  mIsShow = true;
+  if (!IsLiveAt(mIndex))
+    mIndex = NextLive(1);
+}
+
 void QZKeyFocus::Step(QZKeys::Move pMove) {
   if (!mIsShow) {
-    mIsShow = true;
-    if (!IsLiveAt(mIndex))
-      mIndex = NextLive(1);
+    Reveal();
     return;
   }
   const int step = pMove == QZKeys::Move::kUp || pMove == QZKeys::Move::kLeft ? -1 : 1;
@@ -91,10 +93,11 @@ void QZKeyFocus::OnFrame() {
   } else if (move != QZKeys::Move::kNone) {
     Step(move);
   } else if (confirm) {
-    if (!mIsShow) {
-      Step(move);
-    } else if (platform::SceneObject* button = Highlighted()) {
+    if (platform::SceneObject* button = Highlighted()) {
       Press(*button);
+    } else {
+      // Nothing live is highlighted (the first key, or the button went): the highlight comes back first.
+      Reveal();
     }
   }
   for (const auto& [key, ref] : mHotKeys) {

@@ -50,6 +50,8 @@ class QZKeyFocus : public platform::Component {
   bool IsLiveAt(int pIndex) const;
   // The next live entry from mIndex in that direction (wrapping), or -1.
   int NextLive(int pStep) const;
+  // Shows the highlight on the current entry, or the first live one after it.
+  void Reveal();
   void Step(QZKeys::Move pMove);
   void UpdateFrame();
 
