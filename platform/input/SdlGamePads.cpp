@@ -81,9 +81,7 @@ SdlGamePads::~SdlGamePads() {
   if (!mImpl->ok)
     return;
   mImpl->pads.clear();
-  mImpl->virtualJoystick.reset();
-  if (mImpl->virtualIndex >= 0)
-    SDL_JoystickDetachVirtual(mImpl->virtualIndex);
+  DetachVirtual();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -161,6 +159,13 @@ bool SdlGamePads::AttachVirtual() {
     return false;
   }
   return true;
+}
+
+void SdlGamePads::DetachVirtual() {
+  mImpl->virtualJoystick.reset();
+  if (mImpl->virtualIndex >= 0)
+    SDL_JoystickDetachVirtual(mImpl->virtualIndex);
+  mImpl->virtualIndex = -1;
 }
 
 bool SdlGamePads::SetVirtual(PadButton button, bool held) {

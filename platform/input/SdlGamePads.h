@@ -29,6 +29,8 @@ class SdlGamePads {
 
   // Plugs in the virtual controller once; false (and an error line) when SDL cannot make one.
   bool AttachVirtual();
+  // Unplugs the virtual controller, if plugged in.
+  void DetachVirtual();
   // Holds (true) or lets go of a button of the virtual controller; a stick push deflects the left stick
   // fully that way, letting go centres it. The change arrives with the next SDL events.
   bool SetVirtual(PadButton button, bool held);
