@@ -162,7 +162,7 @@ TEST(KeyCurtain, TheBarRespondsWhileTheCurtainClearsAndACoverStillBlocks) {
 
 TEST(KeyScript, UnknownKeyAndPadNamesStopTheRunWithTheirLine) {
   GameRunner game;
-  for (const std::string& line : {"key q", "pad z", "key stickup"}) {
+  for (const std::string line : {"key q", "pad z", "key stickup"}) {
     EXPECT_EQ(game.Execute(kOpenMenu + line + "\n"), 2) << line;
     EXPECT_NE(game.Output().find("error: line 2: unknown"), std::string::npos) << game.Output();
   }
