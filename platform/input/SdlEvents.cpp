@@ -1,8 +1,8 @@
 #include "platform/input/SdlEvents.h"
 
-#include "platform/input/Keys.h"
-
 #include <SDL.h>
+
+#include "platform/input/Keys.h"
 
 namespace platform {
 
