@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEvents.h"
+#include "platform/input/SdlGamePads.h"
 #include "platform/render/Font.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
@@ -40,6 +41,7 @@ SdlPresentation::SdlPresentation(Engine& engine, PresentationOptions options)
   if (!mVideo)
     mVideo = std::make_unique<SdlVideo>(true);
   if (mWindow) {
+    mPads = std::make_unique<SdlGamePads>();
     mRenderer = std::make_unique<Renderer>(mWindow->Sdl(), mFontPath);
   } else {
     FitTarget();
@@ -56,6 +58,12 @@ SdlPresentation::~SdlPresentation() {
   mWindow.reset();
 }
 
+SdlGamePads& SdlPresentation::GetPads() {
+  if (!mPads)
+    mPads = std::make_unique<SdlGamePads>();
+  return *mPads;
+}
+
 void SdlPresentation::PollInput() {
   mInput.NewFrame();
   if (mVideo && mVideo->Ok()) {
@@ -67,6 +75,10 @@ void SdlPresentation::PollInput() {
       if (const auto translated =
               SdlEvents::Translate(event, mEngine.ScreenWidth(), mEngine.ScreenHeight())) {
         Apply(*translated);
+      }
+      if (mPads) {
+        for (const InputEvent& pad : mPads->Translate(event))
+          Apply(pad);
       }
     }
   }
