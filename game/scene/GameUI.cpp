@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "toolkit/QZActionUI.h"
