@@ -62,13 +62,15 @@ add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game)
 fruitlink_warnings(app)
 
-# The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV.
+# The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV, and the font
+# cut down to the game's characters.
+file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS game/* toolkit/* app/* platform/* assets/*.json)
 set(WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
 add_custom_command(
   OUTPUT ${WEB_ASSETS}/.staged
-  COMMAND ${CMAKE_COMMAND} -DFROM=${FRUITLINK_WEB_ASSETS} -DTO=${WEB_ASSETS}
-          -P ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
-  DEPENDS ${FRUITLINK_WEB_ASSETS}/.copied ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${FRUITLINK_WEB_ASSETS} -DTO=${WEB_ASSETS} -DSOURCES=${CMAKE_SOURCE_DIR}
+          -DFONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc -P ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  DEPENDS ${FRUITLINK_WEB_ASSETS}/.copied ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake ${FONT_TEXT_SOURCES}
   COMMENT "Staging the assets for the page in ${WEB_ASSETS}"
   VERBATIM)
 add_custom_target(web_assets DEPENDS ${WEB_ASSETS}/.staged)
