@@ -76,11 +76,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_assets DEPENDS ${WEB_ASSETS}/.staged)
 
-# Memory grows in small steps, so that its size stays near what the game uses, below the cap.
 add_executable(fruitlink app/web/main.cpp)
 add_dependencies(fruitlink web_assets)
 target_link_libraries(fruitlink PRIVATE app)
 fruitlink_warnings(fruitlink)
+# Memory grows in small steps, so that its size stays near what the game uses, below the cap.
 target_link_options(fruitlink PRIVATE
   -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sMAXIMUM_MEMORY=128MB -sMEMORY_GROWTH_LINEAR_STEP=8MB
