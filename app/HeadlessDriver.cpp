@@ -3,9 +3,11 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/InputNames.h"
 #include "app/ScreenPoints.h"
 #include "app/StateDump.h"
 #include "platform/Engine.h"
+#include "platform/input/SdlGamePads.h"
 #include "platform/render/SdlPresentation.h"
 
 namespace app {
@@ -59,6 +61,27 @@ void HeadlessDriver::Tap(const platform::Vec2& screen) {
   Pointer(InputEvent::Kind::kMouseUp, screen);
 }
 
+std::optional<std::string> HeadlessDriver::PressPad(const std::string& name) {
+  const std::optional<platform::PadButton> button = PadButtonByName(name);
+  if (!button)
+    return "unknown pad button '" + name + "'";
+  platform::SdlGamePads& pads = mPresentation.GetPads();
+  if (pads.Count() == 0) {
+    if (!pads.AttachVirtual())
+      return std::string("no virtual game controller");
+    // SDL reports the new controller with the next events.
+    Frames(1);
+    if (pads.Count() == 0)
+      return std::string("the virtual game controller was not reported");
+  }
+  // Held for one frame and let go on the next, like a quick press.
+  pads.SetVirtual(*button, true);
+  Frames(1);
+  pads.SetVirtual(*button, false);
+  Frames(1);
+  return std::nullopt;
+}
+
 std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command) {
   using Kind = ScriptCommand::Kind;
   switch (command.kind) {
@@ -100,14 +123,21 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       return std::nullopt;
     }
     case Kind::kKey: {
-      if (command.text != "escape" && command.text != "back")
-        return "unknown key '" + command.text + "'";
       InputEvent event;
-      event.kind = InputEvent::Kind::kEscape;
+      if (command.text == "escape" || command.text == "back") {
+        event.kind = InputEvent::Kind::kEscape;
+      } else if (const std::optional<platform::Key> key = KeyByName(command.text)) {
+        event.kind = InputEvent::Kind::kKeyDown;
+        event.id = static_cast<int>(*key);
+      } else {
+        return "unknown key '" + command.text + "'";
+      }
       mPresentation.InjectEvent(event);
       Frames(1);
       return std::nullopt;
     }
+    case Kind::kPad:
+      return PressPad(command.text);
     case Kind::kScene:
       if (!mEngine.GetResources().LoadScene(command.text))
         return "no scene '" + command.text + "'";

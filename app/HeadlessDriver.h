@@ -35,6 +35,8 @@ class HeadlessDriver {
  private:
   // Carries out one command; returns an error text when it cannot.
   std::optional<std::string> Execute(const ScriptCommand& command);
+  // Presses and releases a button of the virtual game controller, plugging it in first.
+  std::optional<std::string> PressPad(const std::string& name);
   void Frames(int count);
   void Pointer(platform::InputEvent::Kind kind, const platform::Vec2& screen);
   void Tap(const platform::Vec2& screen);

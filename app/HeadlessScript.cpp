@@ -31,20 +31,12 @@ bool AtEnd(std::istringstream& words) {
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::string& error) {
   using Kind = ScriptCommand::Kind;
-  static const std::map<std::string, Kind> kKinds = {{"wait", Kind::kWait},
-                                                     {"frames", Kind::kFrames},
-                                                     {"tap", Kind::kTap},
-                                                     {"down", Kind::kDown},
-                                                     {"move", Kind::kMove},
-                                                     {"up", Kind::kUp},
-                                                     {"click", Kind::kClick},
-                                                     {"tapcell", Kind::kTapCell},
-                                                     {"key", Kind::kKey},
-                                                     {"scene", Kind::kScene},
-                                                     {"screenshot", Kind::kScreenshot},
-                                                     {"dump", Kind::kDump},
-                                                     {"quit", Kind::kQuit},
-                                                     {"background", Kind::kBackground}};
+  static const std::map<std::string, Kind> kKinds = {
+      {"wait", Kind::kWait},   {"frames", Kind::kFrames},   {"tap", Kind::kTap},
+      {"down", Kind::kDown},   {"move", Kind::kMove},       {"up", Kind::kUp},
+      {"click", Kind::kClick}, {"tapcell", Kind::kTapCell}, {"key", Kind::kKey},
+      {"pad", Kind::kPad},     {"scene", Kind::kScene},     {"screenshot", Kind::kScreenshot},
+      {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -93,6 +85,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       }
       case Kind::kClick:
       case Kind::kKey:
+      case Kind::kPad:
       case Kind::kScene:
       case Kind::kScreenshot:
       case Kind::kDump: {

@@ -19,6 +19,7 @@ struct ScriptCommand {
     kClick,
     kTapCell,
     kKey,
+    kPad,
     kScene,
     kScreenshot,
     kDump,
@@ -32,7 +33,8 @@ struct ScriptCommand {
   // Pixels with the origin at the top-left, as in a screenshot; cells for kTapCell.
   float x = 0;
   float y = 0;
-  // Object path (click), key name (key), scene name (scene) or output file (screenshot, dump).
+  // Object path (click), key name (key), pad button name (pad), scene name (scene) or output file
+  // (screenshot, dump).
   std::string text;
 };
 

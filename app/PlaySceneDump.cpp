@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FocusDump.h"
 #include "app/HeadlessDriver.h"
 #include "app/PlayInspectors.h"
 #include "app/ScreenPoints.h"
@@ -39,6 +40,7 @@ nlohmann::json PlaySection() {
 
 void RegisterPlaySceneDump() {
   StateDump::AddSection("play", PlaySection);
+  RegisterFocusDump();
   HeadlessDriver::SetCellLocator(CellOnScreen);
 }
 

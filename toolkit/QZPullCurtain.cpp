@@ -52,6 +52,10 @@ void QZPullCurtain::OnFirstFrame() {
     return;
   }
   mBkImage->mColor.a = mIsChangeBlack ? 0.0f : kCoverAlpha;
+  // A clearing curtain lets presses through to the scene it reveals, as the board already takes them; a
+  // cover keeps blocking, so that nothing is pressed twice on the way out.
+  if (!mIsChangeBlack)
+    mBkImage->mCatchPointer = false;
 }
 
 void QZPullCurtain::OnFrame() {

@@ -51,6 +51,8 @@
 //   LoadingBk                   676x1200 px, 338x600 units loading background ("Bk" of the loading scene)
 //   GameBk                      676x1200 px, 338x600 units play background, mint gingham
 //   DebugLabelBk                200x48 px, 100x24 units   translucent dark plate for debug labels
+//   FocusCorner                 32x32 px, 16x16 units     white bracket on a berry rim in the top-left
+//                                                         quarter: one corner of the key focus mark
 // Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer)
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,
 //   GL_Bk 32 s loop (16 bars at 120 beats a minute), GL_Fail falling motif, GL_Win rising fanfare.

@@ -521,6 +521,44 @@ Surface ComboBanner() {
   return out;
 }
 
+// One corner of the keyboard focus mark: a bright bracket in the top-left quarter of the picture, the
+// other corners being the same picture turned. White on a berry rim with a soft glow, so that it reads
+// on tiles, on the board's gingham and on every button, and differs from the gold and cyan rings.
+Surface FocusCorner() {
+  constexpr int kSize = 32;
+  Surface out = NewSurface(kSize, kSize);
+  const auto bracket = [](cairo_t* pCr) {
+    cairo_move_to(pCr, 6, 24);
+    cairo_line_to(pCr, 6, 6);
+    cairo_line_to(pCr, 24, 6);
+  };
+  Surface glow = NewSurface(kSize, kSize);
+  {
+    Context cr = NewContext(glow);
+    bracket(cr.get());
+    cairo_set_line_width(cr.get(), 9);
+    cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr.get(), WithAlpha(kBerry, 0.8));
+    cairo_stroke(cr.get());
+  }
+  Blur(glow, 3);
+  Context cr = NewContext(out);
+  cairo_t* c = cr.get();
+  cairo_set_source_surface(c, glow.get(), 0, 0);
+  cairo_paint(c);
+  cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+  bracket(c);
+  cairo_set_line_width(c, 7);
+  SetColor(c, kBerryDeep);
+  cairo_stroke_preserve(c);
+  cairo_set_line_width(c, 3.5);
+  SetColor(c, Hex(0xffffff));
+  cairo_stroke(c);
+  return out;
+}
+
 Surface DebugPlate() {
   Surface out = NewSurface(200, 48);
   Context cr = NewContext(out);
@@ -538,6 +576,7 @@ Surface DebugPlate() {
 void BakeUi(AssetSink& pSink) {
   const std::string ui = "Assets/GameRes/Sprite/UI/";
   pSink.Png(ui + "TopBar", TopBar());
+  pSink.Png(ui + "FocusCorner", FocusCorner());
   pSink.Png(ui + "TimeBarFrame", TimeBarFrame());
   pSink.Png(ui + "TimeBarFill", TimeBarFill());
   pSink.Png(ui + "BottomBar", BottomBar());

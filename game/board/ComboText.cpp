@@ -1,5 +1,7 @@
 #include "game/board/ComboText.h"
 
+#include <algorithm>
+
 #include "game/foundation/GameDefine.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/QZLoader.h"
@@ -9,12 +11,19 @@
 #include "platform/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "toolkit/QZCanvas.h"
 
 namespace {
 
 const char* const kComboWordPath = "Assets/GameRes/Sprite/Res2/ComboWord";
 // Canvas units per second.
 constexpr float kRiseSpeed = 20;
+// The pop's largest scale; the banner stays whole on screen at it.
+constexpr float kPopScale = 1.5f;
+// Width of a digit or colon of the banner's text, in ems; a little more than the font gives.
+constexpr float kGlyphWidth = 0.6f;
+// Room kept between the banner and the screen's side.
+constexpr float kSideMargin = 2;
 
 }  // namespace
 
@@ -69,6 +78,50 @@ void ComboText::Create(const std::string& pWord, const platform::Vec3& pPoint) {
     return;
   }
   text->InitWord(pWord);
+  text->KeepOnScreen();
+}
+
+void ComboText::KeepOnScreen() {
+  float left = 0;
+  float right = 0;
+  bool any = false;
+  const auto extend = [&](float pFrom, float pTo) {
+    left = any ? std::min(left, pFrom) : pFrom;
+    right = any ? std::max(right, pTo) : pTo;
+    any = true;
+  };
+  if (const platform::Image* image = mImage.Get()) {
+    const float x = image->Object().LocalPosition().x;
+    extend(x - image->mSize.x * 0.5f, x + image->mSize.x * 0.5f);
+  }
+  if (const platform::Text* text = mText.Get()) {
+    const float x = text->Object().LocalPosition().x;
+    const float width =
+        std::min(text->mSize.x, kGlyphWidth * text->mFontSize * static_cast<float>(text->mText.size()));
+    const float boxLeft = x - text->mSize.x * 0.5f;
+    const float boxRight = x + text->mSize.x * 0.5f;
+    switch (text->mAlign) {
+      case platform::TextAlign::kLeft:
+        extend(boxLeft, boxLeft + width);
+        break;
+      case platform::TextAlign::kRight:
+        extend(boxRight - width, boxRight);
+        break;
+      case platform::TextAlign::kCenter:
+        extend(x - width * 0.5f, x + width * 0.5f);
+        break;
+    }
+  }
+  // Without a canvas width (not yet measured) there is no screen edge to keep to.
+  if (!any || QZCanvas::kCanvasSizeX <= 0)
+    return;
+  const float half = QZCanvas::kCanvasSizeX * 0.5f - kSideMargin;
+  const float lowest = -half - left * kPopScale;
+  const float highest = half - right * kPopScale;
+  // A screen too narrow for the banner keeps it centred.
+  platform::Vec3 position = Object().LocalPosition();
+  position.x = lowest <= highest ? std::clamp(position.x, lowest, highest) : (lowest + highest) * 0.5f;
+  Object().SetLocalPosition(position);
 }
 
 void ComboText::InitWord(const std::string& pWord) {

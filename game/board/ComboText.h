@@ -22,12 +22,14 @@ class ComboText : public platform::Component {
   void OnFrame() override;
   void OnDestroy() override;
 
-  // A new banner showing pWord, 20 canvas units above pPoint (a canvas point).
+  // A new banner showing pWord, 20 canvas units above pPoint (a canvas point), moved inwards as far as
+  // it takes to stay whole on screen, also at the height of its pop.
   static void Create(const std::string& pWord, const platform::Vec3& pPoint);
 
  private:
   void InitWord(const std::string& pWord);
   void ScaleOver();
+  void KeepOnScreen();
 
   // The running pop, if any.
   std::optional<platform::TweenHandle> mTween;

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "toolkit/QZActionUI.h"
+#include "toolkit/QZKeyFocus.h"
 #include "toolkit/QZPullCurtain.h"
 
 namespace {
@@ -83,8 +84,10 @@ void GameOver::InitGameOver(bool pIsWin) {
     return;
   }
   const platform::Ref<GameOver> self(this);
+  std::vector<platform::Ref<platform::SceneObject>> buttons;
   for (int n = 1; n <= 3; ++n) {
     platform::SceneObject* button = BoardChild(std::to_string(n));
+    buttons.emplace_back(button);
     QZActionUI* ui = button != nullptr ? button->GetComponent<QZActionUI>() : nullptr;
     if (ui == nullptr)
       continue;
@@ -97,11 +100,25 @@ void GameOver::InitGameOver(bool pIsWin) {
   if (platform::SceneObject* hidden = BoardChild(mIsWin ? "2" : "3"))
     hidden->SetActive(false);
 
+  InitKeyFocus(std::move(buttons));
   InitImage();
   InitText();
   InitStars();
   ShowReward();
   BoardScale();
+}
+
+void GameOver::InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons) {
+  const platform::Ref<GameOver> self(this);
+  // Back is the menu button's press.
+  const platform::Ref<platform::SceneObject> menu = pButtons.front();
+  Object().AddComponent<QZKeyFocus>()->Init(
+      std::move(pButtons), [self] { return self && self->mIsAbleClickButton; },
+      [self, menu] {
+        platform::SceneObject* button = menu.Get();
+        if (button != nullptr && self && self->mIsAbleClickButton)
+          QZKeyFocus::Press(*button);
+      });
 }
 
 void GameOver::InitImage() {

@@ -43,6 +43,8 @@ class GameOver : public platform::Component {
  private:
   void ClickButton(int pID);
   void InitGameOver(bool pIsWin);
+  // Key and pad play over the buttons; back goes to the menu.
+  void InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons);
   void InitImage();
   void InitText();
   void InitStars();

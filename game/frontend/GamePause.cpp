@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/QZLoader.h"
@@ -12,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/ui/Image.h"
 #include "toolkit/QZActionUI.h"
+#include "toolkit/QZKeyFocus.h"
 #include "toolkit/QZPullCurtain.h"
 
 namespace {
@@ -23,6 +25,7 @@ const char* const kCaptionPath = "Assets/GameRes/Sprite/Res1/P_Word0";
 void GamePause::OnFirstFrame() {
   const float r = platform::Screen::Aspect();
   const platform::Ref<GamePause> self(this);
+  std::vector<platform::Ref<platform::SceneObject>> buttons;
   for (int n = 1; n <= 3; ++n) {
     const std::string name = std::to_string(n);
     platform::SceneObject* button = Object().Find(name);
@@ -31,6 +34,7 @@ void GamePause::OnFirstFrame() {
                            "'.");
       continue;
     }
+    buttons.emplace_back(button);
     if (QZActionUI* ui = button->GetComponent<QZActionUI>()) {
       // Resume waits for the press to play out, so the player sees it before play goes on.
       ui->InitButton(QZCallBack([self](int i) {
@@ -60,6 +64,16 @@ void GamePause::OnFirstFrame() {
     if (r < 2.0f)
       button->SetLocalScale(button->LocalScale() * 1.15f);
   }
+  InitKeyFocus(std::move(buttons));
+}
+
+void GamePause::InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons) {
+  // Back is the resume button's press.
+  const platform::Ref<platform::SceneObject> resume = Object().Find("1");
+  Object().AddComponent<QZKeyFocus>()->Init(std::move(pButtons), nullptr, [resume] {
+    if (platform::SceneObject* button = resume.Get())
+      QZKeyFocus::Press(*button);
+  });
 }
 
 void GamePause::ClickButton(int pID) {

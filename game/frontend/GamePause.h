@@ -1,6 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
 
 // The pause panel: resume, play the level again, or back to the menu.
 class GamePause : public platform::Component {
@@ -10,4 +17,6 @@ class GamePause : public platform::Component {
 
  private:
   void ClickButton(int pID);
+  // Key and pad play over the buttons; back resumes.
+  void InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons);
 };

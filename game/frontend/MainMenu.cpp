@@ -15,11 +15,12 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "toolkit/QZActionUI.h"
 #include "toolkit/QZCanvas.h"
+#include "toolkit/QZKeyFocus.h"
+#include "toolkit/QZKeys.h"
 #include "toolkit/QZPullCurtain.h"
 
 namespace {
@@ -100,6 +101,7 @@ void MainMenu::OnCreate() {
                          Object().PathName() + "'.");
   }
 
+  InitKeyFocus();
   if (!mGameCenterButton) {
     platform::Log::Error("MainMenu: no leaderboard button 'Button/GameCenterButton' under '" +
                          Object().PathName() + "'.");
@@ -118,6 +120,20 @@ void MainMenu::OnCreate() {
     mGameCenterButton->SetActive(false);
 }
 
+void MainMenu::InitKeyFocus() {
+  std::vector<platform::Ref<platform::SceneObject>> buttons;
+  for (const char* path : {"Button/1", "Button/2", "Button/3"})
+    buttons.emplace_back(Object().Find(path));
+  buttons.push_back(mSoundButton);
+  buttons.push_back(mGameCenterButton);
+  const platform::Ref<MainMenu> self(this);
+  QZKeyFocus* focus = Object().AddComponent<QZKeyFocus>();
+  // Back quits here, which the menu's own frame step does.
+  focus->Init(
+      std::move(buttons), [self] { return self && self->IsAbleClickButton(); }, nullptr);
+  focus->AddHotKey(platform::Key::kM, mSoundButton);
+}
+
 void MainMenu::OnFirstFrame() {
   if (!mIsFirstEnterMenu)
     QZPullCurtain::Create(false, nullptr, true, "");
@@ -132,7 +148,7 @@ void MainMenu::OnFirstFrame() {
 }
 
 void MainMenu::OnFrame() {
-  if (platform::Input::EscapePressed()) {
+  if (QZKeys::IsBack()) {
     platform::Log::Info("MainMenu: the back key closes the game.");
     platform::Engine::Current().RequestQuit();
   }

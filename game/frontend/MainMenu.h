@@ -19,7 +19,7 @@ class MainMenu : public platform::Component {
   void OnCreate() override;
   // The clearing curtain (except for the first menu of the process), the background fit and the prompt.
   void OnFirstFrame() override;
-  // The back key quits the game.
+  // The back key (or pad B) quits the game.
   void OnFrame() override;
   void OnDestroy() override;
 
@@ -64,6 +64,8 @@ class MainMenu : public platform::Component {
   void Test();
 
   void InitModeButton(int pID, bool pIsEnlarged);
+  // Key and pad play: the buttons in order and M for the sound switch.
+  void InitKeyFocus();
   void FixedBk();
 
   friend struct MainMenuInspector;

@@ -10,6 +10,7 @@
 #include "game/resources/SoundManager.h"
 #include "game/scene/GameData.h"
 #include "game/scene/GameUI.h"
+#include "game/scene/LLKFocus.h"
 #include "game/scene/LLKTouch.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -115,6 +116,7 @@ void GameLayer::AddScript() {
   GameRes* factory = Object().AddComponent<GameRes>();
   if (platform::SceneObject* boardObject = Object().Find("LLKManager")) {
     boardObject->AddComponent<LLKManager>();
+    boardObject->AddComponent<LLKFocus>();
   } else {
     platform::Log::Error("GameLayer: '" + Object().PathName() + "' has no child LLKManager; no board.");
   }

@@ -15,7 +15,8 @@ class SceneObject;
 // pause and resume, and the end of a level with its record and the hand-over to the game-over panel.
 class GameLayer : public platform::Component {
  public:
-  // Starts play and attaches the factory, the board (dealt at once), the HUD and touch input.
+  // Starts play and attaches the factory, the board (dealt at once) with its key cursor, the HUD and touch
+  // input.
   void OnCreate() override;
   // Lifts the curtain and starts the music.
   void OnFirstFrame() override;

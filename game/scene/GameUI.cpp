@@ -8,6 +8,7 @@
 #include "game/resources/GameRes.h"
 #include "game/scene/GameData.h"
 #include "game/scene/GameLayer.h"
+#include "game/scene/GameUIKeys.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "toolkit/QZActionUI.h"
 #include "toolkit/QZCanvas.h"
+#include "toolkit/QZKeyFocus.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ constexpr int kMagnifierLargeAbove = 999;
 // Below this height/width ratio the bottom bar's children are shrunk.
 constexpr double kWideScreenRatio = 1.45;
 constexpr float kWideScreenShrink = 0.85f;
+
+// The bottom bar's animated buttons, by their identifiers' order.
+constexpr struct {
+  const char* path;
+  int id;
+} kBarButtons[] = {{"PauseButton", kPauseButton},
+                   {"RefreshButton/Button", kRefreshButton},
+                   {"MagnifierButton/Button", kMagnifierButton},
+                   {"BombButton/Button", kBombButton}};
 
 // Scales a bar to the canvas width by its authored width (the width of its image).
 void FitToCanvasWidth(platform::SceneObject& bar) {
@@ -74,10 +85,11 @@ void GameUI::OnFrame() {
     ClickButton(kPauseButton);
     return;
   }
-  // The phone's back key does what the pause button does.
-  if (platform::Input::EscapePressed()) {
-    ClickButton(kPauseButton);
-    return;
+  // The phone's back key and the other bar keys press their buttons, as a finger would.
+  if (const int pressed = GameUIKeys::PressedButton(); pressed != 0) {
+    PressBarButton(pressed);
+    if (GameDefine::kGameState != GameState::kInGamePlay)
+      return;
   }
   const float dt = platform::Time::DeltaTime();
   mGameTimeIndex += dt;
@@ -195,6 +207,18 @@ void GameUI::ClickButton(int pID) {
   }
 }
 
+void GameUI::PressBarButton(int pID) {
+  platform::SceneObject* bottom = Object().Find("BottomUI");
+  platform::SceneObject* button = bottom != nullptr ? bottom->Find(kBarButtons[pID - 1].path) : nullptr;
+  if (button == nullptr) {
+    platform::Log::Error(std::string("GameUI: no bar button ") + kBarButtons[pID - 1].path +
+                         " to press; its action runs without it.");
+    ClickButton(pID);
+    return;
+  }
+  QZKeyFocus::Press(*button);
+}
+
 float GameUI::GetProgressBarTotalTime() const {
   return GameData::GetProgressBarTotalTime(GameDefine::kCurrentLevel, GameDefine::kGameMode);
 }
@@ -238,14 +262,7 @@ void GameUI::InitBottomUI() {
     if (GameUI* ui = self.Get())
       ui->ClickButton(pID);
   };
-  const struct {
-    const char* path;
-    int id;
-  } buttons[] = {{"PauseButton", kPauseButton},
-                 {"RefreshButton/Button", kRefreshButton},
-                 {"MagnifierButton/Button", kMagnifierButton},
-                 {"BombButton/Button", kBombButton}};
-  for (const auto& button : buttons) {
+  for (const auto& button : kBarButtons) {
     if (QZActionUI* action = bottom->GetComponentAt<QZActionUI>(button.path)) {
       action->InitButton(onClick, button.id, true);
     } else {

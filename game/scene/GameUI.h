@@ -43,6 +43,8 @@ class GameUI : public platform::Component {
   platform::Ref<platform::Text> mBombPropNumText;
 
   void ClickButton(int pID);
+  // Presses a bar button (1 to 4) through its click, when a finger could press it now.
+  void PressBarButton(int pID);
   float GetProgressBarTotalTime() const;
   void Test();
   void InitTopUI();

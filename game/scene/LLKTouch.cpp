@@ -9,6 +9,13 @@
 
 void LLKTouch::OnFirstFrame() {}
 
+void LLKTouch::TapAt(const platform::Vec2& pVec) {
+  constexpr int kBegan = 1;
+  constexpr int kEnded = 3;
+  TouchMove(pVec, kBegan);
+  TouchMove(pVec, kEnded);
+}
+
 void LLKTouch::TouchMove(const platform::Vec2& pVec, int /*pState*/) {
   if (GameDefine::kGameState != GameState::kInGamePlay)
     return;

@@ -32,6 +32,12 @@ bool Input::EscapePressed() {
 bool Input::LeftForeground() {
   return gSource != nullptr && gSource->LeftForeground();
 }
+bool Input::GetKeyDown(Key key) {
+  return gSource != nullptr && gSource->GetKeyDown(key);
+}
+bool Input::GetPadButtonDown(PadButton button) {
+  return gSource != nullptr && gSource->GetPadButtonDown(button);
+}
 
 void Input::SetSource(const InputState* state) {
   gSource = state;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Touch.h"
 
 namespace platform {
@@ -26,6 +27,10 @@ class Input {
   // The application left the foreground this frame (another app or tab, a minimised or unfocused
   // window), however often and whatever came back after it within the frame.
   static bool LeftForeground();
+  // The key went down this frame (key repeats do not count).
+  static bool GetKeyDown(Key key);
+  // The button of any game controller went down, or the left stick made that push, this frame.
+  static bool GetPadButtonDown(PadButton button);
 
   // The state the facade reads, or nullptr; not owned, must outlive its use.
   static void SetSource(const InputState* state);

@@ -18,6 +18,10 @@ struct InputEvent {
     kEscape,
     // The screenshot key.
     kScreenshot,
+    // A key went down; the id is a Key.
+    kKeyDown,
+    // A game controller button went down, or its left stick made a push; the id is a PadButton.
+    kPadButtonDown,
     // The window was closed.
     kQuit,
     // The application left the foreground: its window or page was hidden, minimised or lost the keyboard

@@ -20,6 +20,8 @@ void InputState::NewFrame() {
   mUp.fill(false);
   mEscape = false;
   mLeftForeground = false;
+  mKeysDown.reset();
+  mPadDown.reset();
   mPointerActions.clear();
 }
 
@@ -92,6 +94,14 @@ void InputState::Feed(const InputEvent& event) {
     case Kind::kLeftForeground:
       mLeftForeground = true;
       break;
+    case Kind::kKeyDown:
+      if (event.id >= 0 && event.id < static_cast<int>(Key::kCount))
+        mKeysDown.set(static_cast<std::size_t>(event.id));
+      break;
+    case Kind::kPadButtonDown:
+      if (event.id >= 0 && event.id < static_cast<int>(PadButton::kCount))
+        mPadDown.set(static_cast<std::size_t>(event.id));
+      break;
     case Kind::kScreenshot:
     case Kind::kQuit:
       break;
@@ -106,6 +116,13 @@ bool InputState::GetMouseButton(int button) const {
 }
 bool InputState::GetMouseButtonUp(int button) const {
   return ValidButton(button) && mUp[button];
+}
+
+bool InputState::GetKeyDown(Key key) const {
+  return mKeysDown.test(static_cast<std::size_t>(key));
+}
+bool InputState::GetPadButtonDown(PadButton button) const {
+  return mPadDown.test(static_cast<std::size_t>(button));
 }
 
 Touch* InputState::FindTouch(int fingerId) {

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Touch.h"
 #include "platform/ui/PointerAction.h"
 
 namespace platform {
 
 // The input of one frame: the touches with their phases, the mouse buttons (held, went down, went up),
-// the mouse position, the escape and left-foreground flags, and the pointer changes for the UI in the order
-// they happened. Feed it the frame's events after NewFrame; "this frame" flags last until the next NewFrame.
+// the mouse position, the escape and left-foreground flags, the keys and pad buttons that went down, and
+// the pointer changes for the UI in the order they happened. Feed it the frame's events after NewFrame;
+// "this frame" flags last until the next NewFrame.
 class InputState {
  public:
   static constexpr int kMouseButtons = 3;
@@ -30,6 +33,8 @@ class InputState {
   Vec2 MousePosition() const { return mMousePosition; }
   bool EscapePressed() const { return mEscape; }
   bool LeftForeground() const { return mLeftForeground; }
+  bool GetKeyDown(Key key) const;
+  bool GetPadButtonDown(PadButton button) const;
   const std::vector<PointerAction>& PointerActions() const { return mPointerActions; }
 
  private:
@@ -43,6 +48,8 @@ class InputState {
   Vec2 mMousePosition;
   bool mEscape = false;
   bool mLeftForeground = false;
+  std::bitset<static_cast<std::size_t>(Key::kCount)> mKeysDown;
+  std::bitset<static_cast<std::size_t>(PadButton::kCount)> mPadDown;
   std::vector<PointerAction> mPointerActions;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/input/Keys.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,46 @@ InputEvent Finger(InputEvent::Kind kind, const SDL_TouchFingerEvent& f, int widt
   e.position = {f.x * static_cast<float>(width), (1.0f - f.y) * static_cast<float>(height)};
   e.fromMouse = f.touchId == SDL_MOUSE_TOUCHID;
   return e;
+}
+
+std::optional<Key> KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+      return Key::kUp;
+    case SDLK_DOWN:
+      return Key::kDown;
+    case SDLK_LEFT:
+      return Key::kLeft;
+    case SDLK_RIGHT:
+      return Key::kRight;
+    case SDLK_w:
+      return Key::kW;
+    case SDLK_a:
+      return Key::kA;
+    case SDLK_s:
+      return Key::kS;
+    case SDLK_d:
+      return Key::kD;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::kEnter;
+    case SDLK_SPACE:
+      return Key::kSpace;
+    case SDLK_p:
+      return Key::kP;
+    case SDLK_m:
+      return Key::kM;
+    case SDLK_1:
+      return Key::k1;
+    case SDLK_2:
+      return Key::k2;
+    case SDLK_3:
+      return Key::k3;
+    case SDLK_4:
+      return Key::k4;
+    default:
+      return std::nullopt;
+  }
 }
 
 Vec2 MousePoint(int x, int y, int height) {
@@ -63,6 +105,8 @@ std::optional<InputEvent> SdlEvents::Translate(const SDL_Event& event, int scree
       }
       if (event.key.keysym.sym == SDLK_F12)
         return InputEvent{InputEvent::Kind::kScreenshot, 0, {}, false};
+      if (const std::optional<Key> key = KeyOf(event.key.keysym.sym))
+        return InputEvent{InputEvent::Kind::kKeyDown, static_cast<int>(*key), {}, false};
       return std::nullopt;
     case SDL_FINGERDOWN:
       return Finger(InputEvent::Kind::kFingerDown, event.tfinger, screenWidth, screenHeight);

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlEvents.h"
+#include "platform/input/SdlGamePads.h"
 #include "platform/render/Font.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
@@ -41,6 +42,7 @@ SdlPresentation::SdlPresentation(Engine& engine, PresentationOptions options)
     mVideo = std::make_unique<SdlVideo>(true);
   if (mWindow) {
     FollowDisplay();
+    mPads = std::make_unique<SdlGamePads>();
     mRenderer = std::make_unique<Renderer>(mWindow->Sdl(), mFontPath);
   } else {
     FitTarget();
@@ -57,6 +59,12 @@ SdlPresentation::~SdlPresentation() {
   mWindow.reset();
 }
 
+SdlGamePads& SdlPresentation::GetPads() {
+  if (!mPads)
+    mPads = std::make_unique<SdlGamePads>();
+  return *mPads;
+}
+
 void SdlPresentation::PollInput() {
   mInput.NewFrame();
   // Before the events, so that fingers are placed on the screen size they were made on.
@@ -71,6 +79,10 @@ void SdlPresentation::PollInput() {
       if (const auto translated =
               SdlEvents::Translate(event, mEngine.ScreenWidth(), mEngine.ScreenHeight())) {
         Apply(*translated);
+      }
+      if (mPads) {
+        for (const InputEvent& pad : mPads->Translate(event))
+          Apply(pad);
       }
     }
   }

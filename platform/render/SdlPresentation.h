@@ -13,6 +13,7 @@
 namespace platform {
 
 class OffscreenTarget;
+class SdlGamePads;
 class Renderer;
 class SdlVideo;
 class Window;
@@ -55,6 +56,9 @@ class SdlPresentation : public Presentation {
   // Queues an event for the next PollInput, after SDL's own (tests and the headless driver).
   void InjectEvent(const InputEvent& event);
 
+  // The game controllers; in a window they are watched from the start, headless from the first use.
+  SdlGamePads& GetPads();
+
   InputState& GetInput() { return mInput; }
   UiEventSystem& GetUiEvents() { return mUi; }
   bool HasWindow() const { return mWindow != nullptr; }
@@ -77,6 +81,8 @@ class SdlPresentation : public Presentation {
   PresentationOptions mOptions;
   std::string mFontPath;
   std::unique_ptr<SdlVideo> mVideo;
+  // Declared after the video: controllers close before SDL's events stop.
+  std::unique_ptr<SdlGamePads> mPads;
   std::unique_ptr<Window> mWindow;
   std::unique_ptr<OffscreenTarget> mOffscreen;
   // Declared after the targets so that it goes first: it must not outlive their SDL renderer.

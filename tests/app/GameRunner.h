@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -138,6 +139,15 @@ class GameRunner {
   // Plays the level that `open` leads into, from a fresh save each round: every round replays the same
   // script with the pairs found on the board it ended with; a dead board gets the wait for its reshuffle.
   std::optional<Cleared> WinLevel(const std::string& open, int maxRounds = 12) {
+    return WinLevelWith(
+        open, [](const nlohmann::json& dump) { return LinkablePairs(dump["play"]["board"]); }, maxRounds);
+  }
+
+  // The same with the commands for a round's pairs made by `plan` from the dump the last round ended with
+  // (empty on a dead board).
+  std::optional<Cleared> WinLevelWith(const std::string& open,
+                                      const std::function<std::string(const nlohmann::json&)>& plan,
+                                      int maxRounds = 12) {
     std::string taps;
     for (int round = 0; round < maxRounds; ++round) {
       std::optional<nlohmann::json> dump = Run(open + taps);
@@ -152,7 +162,7 @@ class GameRunner {
       const nlohmann::json& board = (*dump)["play"]["board"];
       if (board["tiles"].empty())
         return Cleared{open + taps, *dump};
-      const std::string pairs = LinkablePairs(board);
+      const std::string pairs = plan(*dump);
       // A dead board reshuffles itself one second after the last change.
       taps += pairs.empty() ? "wait 1.2\n" : pairs;
     }
@@ -163,18 +173,28 @@ class GameRunner {
   // Pairs that can be tapped one after another from the dumped board, each removed before the next is
   // sought, until none is left; each pair is followed by two frames. Empty on a dead board.
   static std::string LinkablePairs(const nlohmann::json& board) {
+    std::string taps;
+    for (const auto& [p, q] : PairsInOrder(board))
+      taps += TapPair(p, q) + "frames 2\n";
+    return taps;
+  }
+
+  // The linkable pairs of the dumped board in the order they can be removed, each removed before the
+  // next is sought, until none is left.
+  static std::vector<std::pair<std::array<int, 2>, std::array<int, 2>>> PairsInOrder(
+      const nlohmann::json& board) {
     Grid grid = ReadGrid(board);
     std::vector<std::array<int, 2>> tiles = ReadTiles(board);
-    std::string taps;
+    std::vector<std::pair<std::array<int, 2>, std::array<int, 2>>> pairs;
     std::size_t a = 0, b = 0;
     while (FindPair(grid, tiles, a, b)) {
-      taps += TapPair(tiles[a], tiles[b]) + "frames 2\n";
+      pairs.emplace_back(tiles[a], tiles[b]);
       grid[tiles[a][0]][tiles[a][1]] = 0;
       grid[tiles[b][0]][tiles[b][1]] = 0;
       tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(b));
       tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(a));
     }
-    return taps;
+    return pairs;
   }
 
   // The object whose path in the dump's tree ends with `path` ("GameOver/Board/3"), or null.

@@ -107,6 +107,7 @@ std::vector<Resource> RequestableResources() {
   }
   out.push_back({"Assets/GameRes/Sprite/Res1/SoundOn", Kind::kImage});
   out.push_back({"Assets/GameRes/Sprite/Res1/SoundOff", Kind::kImage});
+  out.push_back({"Assets/GameRes/Sprite/UI/FocusCorner", Kind::kImage});
 
   for (const char* scene : {app::kFirstScene, "Menu", "GameLayer"})
     out.push_back({scene, Kind::kScene});

@@ -1,11 +1,13 @@
 #include "game/board/ComboText.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/BoardFixture.h"
+#include "toolkit/QZCanvas.h"
 
 namespace {
 
@@ -142,4 +144,35 @@ TEST_F(ComboTextTest, WithoutAFactoryOrCanvasNothingIsMadeAndItIsLogged) {
   mLayer->mGameCanvas = nullptr;
   ComboText::Create("1:1", {0, 0, 0});
   EXPECT_EQ(platform::Log::Count("ComboText: no object factory or game canvas to show the combo 1:1 on."), 1);
+}
+
+TEST_F(ComboTextTest, ABannerAtTheScreensSideMovesInwardsToStayWholeAtItsPop) {
+  Build();
+  const float savedWidth = QZCanvas::kCanvasSizeX;
+  // 540 x 960: the canvas is 337.5 units wide.
+  QZCanvas::kCanvasSizeX = 337.5f;
+  const float half = QZCanvas::kCanvasSizeX * 0.5f;
+  constexpr float kPop = 1.5f;
+  struct Case {
+    float x;
+    bool moves;
+  };
+  for (const Case& c : {Case{-150, true}, Case{150, true}, Case{0, false}, Case{-30, false}}) {
+    platform::SceneObject* banner = Make("12:12", {c.x, 0, 0});
+    ASSERT_NE(banner, nullptr);
+    const float x = banner->LocalPosition().x;
+    EXPECT_EQ(x != c.x, c.moves) << c.x;
+    EXPECT_LE(std::fabs(x), std::fabs(c.x)) << "only ever inwards";
+    const platform::Image* picture = Picture(*banner);
+    const platform::Text* label = Label(*banner);
+    const float pictureLeft = picture->Object().LocalPosition().x - picture->mSize.x * 0.5f;
+    // Digits are at least half an em wide in any font the game uses.
+    const float labelRight = label->Object().LocalPosition().x - label->mSize.x * 0.5f +
+                             0.5f * label->mFontSize * static_cast<float>(label->mText.size());
+    EXPECT_GE(x + kPop * pictureLeft, -half) << c.x;
+    EXPECT_LE(x + kPop * labelRight, half) << c.x;
+    Pop();
+    EXPECT_EQ(banner->LocalScale(), GameDefine::kScaleOne) << "not shrunk";
+  }
+  QZCanvas::kCanvasSizeX = savedWidth;
 }
