@@ -15,6 +15,7 @@
 #include <stb_image.h>
 
 #include "platform/Log.h"
+#include "platform/audio/VorbisDecoder.h"
 
 namespace platform {
 
@@ -258,13 +259,21 @@ std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string&
 }
 
 std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path) {
-  return LoadCached(mClips, path, DiskFile(path, ".wav"), "clip",
-                    [&](const std::string& bytes, std::string& reason) {
-                      auto clip = DecodeWav(bytes, reason);
-                      if (clip)
-                        clip->path = path;
-                      return clip;
-                    });
+  if (const auto found = mClips.find(path); found != mClips.end())
+    return found->second;
+  // A build may ship only the compressed form; a WAV that is there but broken is not passed over.
+  std::string file = DiskFile(path, ".wav");
+  std::error_code ec;
+  const bool vorbis = !file.empty() && !EscapesRoot(path) &&
+                      std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found;
+  if (vorbis)
+    file = DiskFile(path, ".ogg");
+  return LoadCached(mClips, path, file, "clip", [&](const std::string& bytes, std::string& reason) {
+    auto clip = vorbis ? VorbisDecoder::Decode(bytes, reason) : DecodeWav(bytes, reason);
+    if (clip)
+      clip->path = path;
+    return clip;
+  });
 }
 
 std::shared_ptr<const SceneData> ResourceCache::LoadScene(const std::string& name) {

@@ -1,6 +1,6 @@
 // Bakes the game's pictures and sounds into an assets folder:
 //   asset_baker <output root> [--contact-sheet <png>]
-// Every run writes the same bytes. Paths are below the root, ".png" or ".wav" appended. Pictures are
+// Every run writes the same bytes. Paths are below the root, ".png", ".wav" or ".ogg" appended. Pictures are
 // drawn at twice the size they are shown at; the size in canvas units (600 units = screen height) is
 // what a scene should lay them out at.
 //
@@ -51,7 +51,8 @@
 //   LoadingBk                   676x1200 px, 338x600 units loading background ("Bk" of the loading scene)
 //   GameBk                      676x1200 px, 338x600 units play background, mint gingham
 //   DebugLabelBk                200x48 px, 100x24 units   translucent dark plate for debug labels
-// Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer)
+// Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer); each also as Ogg Vorbis
+// (".ogg" beside the ".wav"), for builds that ship compressed sound only
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,
 //   GL_Bk 32 s loop (16 bars at 120 beats a minute), GL_Fail falling motif, GL_Win rising fanfare.
 
