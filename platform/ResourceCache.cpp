@@ -239,13 +239,27 @@ std::string SceneFile(const std::string& name) {
 ResourceCache::ResourceCache(std::string root) : mRoot(std::move(root)) {}
 
 std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path) {
-  return LoadCached(mSprites, path, DiskFile(path, ".png"), "sprite",
-                    [&](const std::string& bytes, std::string& reason) {
-                      auto sprite = DecodeSprite(bytes, reason);
-                      if (sprite)
-                        sprite->path = path;
-                      return sprite;
-                    });
+  const std::string file = DiskFile(path, ".png");
+  return LoadCached(mSprites, path, file, "sprite", [&](const std::string& bytes, std::string& reason) {
+    auto sprite = DecodeSprite(bytes, reason);
+    if (sprite) {
+      sprite->path = path;
+      sprite->reload = [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
+        std::string again;
+        std::string why;
+        std::optional<Sprite> decoded;
+        if (ReadFile(file, again, why) == ReadResult::kRead)
+          decoded = DecodeSprite(again, why);
+        if (decoded && (decoded->width != width || decoded->height != height))
+          why = "its size changed";
+        else if (decoded)
+          return std::move(decoded->rgba);
+        Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
+        return {};
+      };
+    }
+    return sprite;
+  });
 }
 
 std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string& path) {

@@ -42,7 +42,18 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return nullptr;
   }
   auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read at its exact size: a CJK font is megabytes, and a growing buffer would hold up to twice that.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    face->data.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(face->data.data()), size);
+    if (!in) {
+      error = "cannot read the file";
+      return nullptr;
+    }
+  }
   if (face->data.empty()) {
     error = "the file is empty";
     return nullptr;

@@ -32,6 +32,9 @@ constexpr std::size_t kMaxTextPixels = 2u << 20;
 // Enough for every picture of a 1080 x 1920 screen at its size on screen.
 constexpr std::size_t kMaxResizedTextures = 1024;
 constexpr std::size_t kMaxResizedPixels = 4u << 20;
+// A second at 60 frames a second: a texture or a sprite's pixels unused for that long are let go (the
+// frames of an animation come round again well within it).
+constexpr std::uint64_t kUnusedFrames = 60;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -110,6 +113,10 @@ struct Renderer::SpriteTexture {
   // Whether it has had a resized copy: a picture that changes size is drawn from this texture while a
   // new size is first seen.
   bool resized = false;
+  // The sprite, whose pixels are let go when they have not been used for a while and can be read again.
+  std::weak_ptr<const Sprite> sprite;
+  std::uint64_t pixelsUsed = 0;
+  bool holding = false;
   ~SpriteTexture() {
     if (texture != nullptr && !owner.expired())
       SDL_DestroyTexture(texture);
@@ -149,8 +156,9 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   if (mTarget == nullptr)
     return false;
   // The last frame is drawn: what it evicted is no longer needed.
-  mTexts.ReleaseEvicted();
-  mResized.ReleaseEvicted();
+  ++mFrame;
+  mTexts.NewFrame();
+  mResized.NewFrame();
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
   mScreenSize = {screenWidth, screenHeight};
@@ -165,6 +173,10 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
       ListText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
     }
   }
+  // The listed copies hold what this frame draws; the rest may go.
+  mTexts.DropUnused(kUnusedFrames);
+  mResized.DropUnused(kUnusedFrames);
+  LetGoOfPixels();
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
   if (comparable && mCopies == mShown)
@@ -199,7 +211,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
     const SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>();
     if (sprite == nullptr || !sprite->mSprite)
       continue;
-    const Picture picture = PictureFor(*sprite->mSprite);
+    const Picture picture = PictureFor(sprite->mSprite);
     if (picture.texture == nullptr && picture.held == nullptr)
       continue;
     const Vec3 screen = view.WorldToScreen(object->WorldPosition());
@@ -213,7 +225,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
 
 void Renderer::ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                          int screenHeight) {
-  const Picture picture = image.mSprite ? PictureFor(*image.mSprite) : White();
+  const Picture picture = image.mSprite ? PictureFor(image.mSprite) : White();
   if (picture.texture == nullptr && picture.held == nullptr)
     return;
   const Vec2 centre{static_cast<float>(screenWidth) * 0.5f + node.position.x * pixelsPerUnit,
@@ -248,7 +260,7 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
       rgba[i * 4 + 2] = b;
       rgba[i * 4 + 3] = static_cast<Uint8>(std::lround(bitmap.alpha[i] * a));
     }
-    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, rgba.data());
+    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, std::move(rgba));
     if (texture == nullptr)
       return;
     entry = &mTexts.Insert(key, {texture, bitmap.width, bitmap.height, false});
@@ -441,10 +453,12 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
       mSizesNow.insert(std::move(key));
       return picture;
     }
+    const std::uint8_t* pixels = Pixels(*picture.sprite, *picture.held);
+    if (pixels == nullptr)
+      return picture;
     picture.held->resized = true;
-    const std::vector<std::uint8_t> rgba =
-        ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height, part);
-    SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, rgba.data());
+    std::vector<std::uint8_t> rgba = ResampleRgba(pixels, picture.width, picture.height, width, height, part);
+    SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, std::move(rgba));
     if (texture == nullptr)
       return picture;
     entry = &mResized.Insert(key, {texture, part.width, part.height, picture.opaque});
@@ -452,15 +466,15 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
   return {entry->texture, entry->width, entry->height, entry->opaque};
 }
 
-Renderer::Picture Renderer::PictureFor(const Sprite& sprite) {
+Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shared) {
+  const Sprite& sprite = *shared;
   auto held = std::static_pointer_cast<SpriteTexture>(sprite.texture);
   if (!held || held->owner.lock() != mLife) {
     held = std::make_shared<SpriteTexture>();
     held->owner = mLife;
     held->id = ++mUploads;
-    const std::size_t needed =
-        static_cast<std::size_t>(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4;
-    held->broken = sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed;
+    held->sprite = shared;
+    held->broken = sprite.width <= 0 || sprite.height <= 0 || Pixels(sprite, *held) == nullptr;
     if (held->broken)
       Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
     else
@@ -481,7 +495,8 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   SpriteTexture* held = picture.held;
   if (held == nullptr || held->texture != nullptr || held->broken)
     return held != nullptr ? held->texture : picture.texture;
-  held->texture = Upload(picture.width, picture.height, picture.sprite->rgba.data());
+  const std::uint8_t* pixels = Pixels(*picture.sprite, *held);
+  held->texture = pixels != nullptr ? Upload(picture.width, picture.height, pixels) : nullptr;
   if (held->texture == nullptr) {
     held->broken = true;
     Log::Error("Sprite '" + picture.sprite->path + "' could not be uploaded: " + SDL_GetError());
@@ -489,19 +504,62 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   return held->texture;
 }
 
+const std::uint8_t* Renderer::Pixels(const Sprite& sprite, SpriteTexture& held) {
+  const std::size_t needed = static_cast<std::size_t>(std::max(sprite.width, 0)) *
+                             static_cast<std::size_t>(std::max(sprite.height, 0)) * 4;
+  if (sprite.rgba.size() < needed && sprite.reload)
+    sprite.rgba = sprite.reload();
+  if (needed == 0 || sprite.rgba.size() < needed)
+    return nullptr;
+  held.pixelsUsed = mFrame;
+  if (sprite.reload && !held.holding) {
+    held.holding = true;
+    mHolding.push_back(held.sprite);
+  }
+  return sprite.rgba.data();
+}
+
+void Renderer::LetGoOfPixels() {
+  std::erase_if(mHolding, [this](const std::weak_ptr<const Sprite>& weak) {
+    const std::shared_ptr<const Sprite> sprite = weak.lock();
+    if (!sprite)
+      return true;
+    auto held = std::static_pointer_cast<SpriteTexture>(sprite->texture);
+    if (!held || held->owner.lock() != mLife || !held->holding)
+      return true;
+    if (held->pixelsUsed + kUnusedFrames > mFrame)
+      return false;
+    held->holding = false;
+    std::vector<std::uint8_t>().swap(sprite->rgba);
+    return true;
+  });
+}
+
 SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba) {
+  if (mFormat == SDL_PIXELFORMAT_RGBA32)
+    return Create(width, height, rgba);
+  const int pitch = width * 4;
+  std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
+  return Create(width, height, converted.data());
+}
+
+SDL_Texture* Renderer::Upload(int width, int height, std::vector<std::uint8_t>&& rgba) {
+  if (mFormat != SDL_PIXELFORMAT_BGRA32)
+    return Upload(width, height, rgba.data());
+  // The software renderer's usual layout differs from RGBA in the order of red and blue only: swapped
+  // in place, so that a full-screen picture is not held twice while it is made.
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    std::swap(rgba[i], rgba[i + 2]);
+  return Create(width, height, rgba.data());
+}
+
+SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels) {
   SDL_Texture* texture = SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr)
     return nullptr;
   ++mUploads;
-  const int pitch = width * 4;
-  if (mFormat == SDL_PIXELFORMAT_RGBA32) {
-    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
-  } else {
-    std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
-  }
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
