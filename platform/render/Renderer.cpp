@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -35,6 +39,9 @@ constexpr std::size_t kMaxResizedPixels = 4u << 20;
 // A second at 60 frames a second: a texture or a sprite's pixels unused for that long are let go (the
 // frames of an animation come round again well within it).
 constexpr std::uint64_t kUnusedFrames = 60;
+// Parts of pictures cut at the screen's edge: one that slides is cut anew every frame, so a part goes
+// as soon as a frame has not drawn it.
+constexpr std::uint64_t kUnusedPartFrames = 2;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -100,6 +107,16 @@ Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
   return SDL_PIXELFORMAT_RGBA32;
 }
 
+// Pictures of megabytes come and go with the screens. glibc raises its threshold for serving blocks from
+// their own mappings to the largest block freed, after which such blocks come from the heap and their
+// memory stays with the process when they go; a fixed threshold gives it back.
+void ReturnPicturesToTheSystem() {
+#if defined(__GLIBC__)
+  static const bool kSet = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+  (void)kSet;
+#endif
+}
+
 }  // namespace
 
 // What a renderer keeps with a sprite: its texture at the sprite's own size (made when first needed) and
@@ -127,7 +144,9 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
       mFontPath(std::move(fontPath)),
       mTexts(kMaxTextTextures, kMaxTextPixels),
-      mResized(kMaxResizedTextures, kMaxResizedPixels) {
+      mResized(kMaxResizedTextures, kMaxResizedPixels),
+      mParts(kMaxResizedTextures, kMaxResizedPixels) {
+  ReturnPicturesToTheSystem();
   SDL_RendererInfo info{};
   mSoftware = target != nullptr && SDL_GetRendererInfo(target, &info) == 0 &&
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -137,6 +156,7 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
 Renderer::~Renderer() {
   mTexts.Clear();
   mResized.Clear();
+  mParts.Clear();
   if (mWhite != nullptr)
     SDL_DestroyTexture(mWhite);
 }
@@ -159,6 +179,15 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   ++mFrame;
   mTexts.NewFrame();
   mResized.NewFrame();
+  mParts.NewFrame();
+  // A new scene seldom shows what the last one did: what that one drew goes before this one's is made.
+  if (scene.Name() != mSceneName) {
+    mSceneName = scene.Name();
+    mTexts.DropUnused(0);
+    mResized.DropUnused(0);
+    mParts.DropUnused(0);
+    LetGoOfPixels(0);
+  }
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
   mScreenSize = {screenWidth, screenHeight};
@@ -176,7 +205,8 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   // The listed copies hold what this frame draws; the rest may go.
   mTexts.DropUnused(kUnusedFrames);
   mResized.DropUnused(kUnusedFrames);
-  LetGoOfPixels();
+  mParts.DropUnused(kUnusedPartFrames);
+  LetGoOfPixels(kUnusedFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
   if (comparable && mCopies == mShown)
@@ -441,7 +471,8 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
     key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' + std::to_string(part.width) +
            'x' + std::to_string(part.height);
   }
-  const TextureCache::Entry* entry = mResized.Find(key);
+  TextureCache& cache = whole ? mResized : mParts;
+  const TextureCache::Entry* entry = cache.Find(key);
   if (entry == nullptr) {
     // A size seen for the first time may be a frame of a scale animation, which never repeats it:
     // only a size that holds for a second frame is worth a texture of its own. A part is always made,
@@ -457,11 +488,10 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
     if (pixels == nullptr)
       return picture;
     picture.held->resized = true;
-    std::vector<std::uint8_t> rgba = ResampleRgba(pixels, picture.width, picture.height, width, height, part);
-    SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, std::move(rgba));
+    SDL_Texture* texture = Resized(pixels, picture.width, picture.height, width, height, part);
     if (texture == nullptr)
       return picture;
-    entry = &mResized.Insert(key, {texture, part.width, part.height, picture.opaque});
+    entry = &cache.Insert(key, {texture, part.width, part.height, picture.opaque});
   }
   return {entry->texture, entry->width, entry->height, entry->opaque};
 }
@@ -519,15 +549,15 @@ const std::uint8_t* Renderer::Pixels(const Sprite& sprite, SpriteTexture& held) 
   return sprite.rgba.data();
 }
 
-void Renderer::LetGoOfPixels() {
-  std::erase_if(mHolding, [this](const std::weak_ptr<const Sprite>& weak) {
+void Renderer::LetGoOfPixels(std::uint64_t frames) {
+  std::erase_if(mHolding, [this, frames](const std::weak_ptr<const Sprite>& weak) {
     const std::shared_ptr<const Sprite> sprite = weak.lock();
     if (!sprite)
       return true;
     auto held = std::static_pointer_cast<SpriteTexture>(sprite->texture);
     if (!held || held->owner.lock() != mLife || !held->holding)
       return true;
-    if (held->pixelsUsed + kUnusedFrames > mFrame)
+    if (held->pixelsUsed + frames > mFrame)
       return false;
     held->holding = false;
     std::vector<std::uint8_t>().swap(sprite->rgba);
@@ -552,6 +582,38 @@ SDL_Texture* Renderer::Upload(int width, int height, std::vector<std::uint8_t>&&
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
     std::swap(rgba[i], rgba[i + 2]);
   return Create(width, height, rgba.data());
+}
+
+SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                               const PixelRect& part) {
+  const bool bgra = mFormat == SDL_PIXELFORMAT_BGRA32;
+  if (!mSoftware || (!bgra && mFormat != SDL_PIXELFORMAT_RGBA32)) {
+    std::vector<std::uint8_t> resized = ResampleRgba(rgba, width, height, newWidth, newHeight, part);
+    return resized.empty() ? nullptr : Upload(part.width, part.height, std::move(resized));
+  }
+  // The software renderer's textures are plain pixels in memory that a lock hands out as they are: the
+  // picture is resized straight into them rather than held twice while it is made.
+  SDL_Texture* texture =
+      SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
+  if (texture == nullptr)
+    return nullptr;
+  ++mUploads;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  const bool made = ResampleRgbaInto(rgba, width, height, newWidth, newHeight, part,
+                                     static_cast<std::uint8_t*>(pixels), pitch, bgra);
+  SDL_UnlockTexture(texture);
+  if (!made) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
 }
 
 SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels) {

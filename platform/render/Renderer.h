@@ -97,13 +97,17 @@ class Renderer {
   Picture PictureFor(const std::shared_ptr<const Sprite>& sprite);
   // The sprite's pixels, read again when they were let go; nullptr when there are none.
   const std::uint8_t* Pixels(const Sprite& sprite, SpriteTexture& held);
-  // Lets go of the pixels of sprites that can read them again and have not needed them for a while.
-  void LetGoOfPixels();
+  // Lets go of the pixels of sprites that can read them again and have not needed them in the last
+  // `frames` frames.
+  void LetGoOfPixels(std::uint64_t frames);
   // The sprite's texture at its own size, uploaded on first use; nullptr when it cannot be made.
   SDL_Texture* BaseTexture(const Picture& picture);
   SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
   // The same, free to reorder the pixels' channels in place.
   SDL_Texture* Upload(int width, int height, std::vector<std::uint8_t>&& rgba);
+  // A texture of the part of the picture resized to the new size; nullptr when it cannot be made.
+  SDL_Texture* Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                       const PixelRect& part);
   // A texture from pixels already in the renderer's format.
   SDL_Texture* Create(int width, int height, const std::uint8_t* pixels);
   Picture White();
@@ -121,6 +125,7 @@ class Renderer {
   SDL_Texture* mWhite = nullptr;
   TextureCache mTexts;
   TextureCache mResized;
+  TextureCache mParts;
   std::array<int, 2> mScreenSize{};
   // Resized pictures asked for in this frame and the last one that had none of their own yet.
   std::unordered_set<std::string> mSizesNow;
@@ -131,6 +136,7 @@ class Renderer {
   std::uint64_t mFrame = 0;
   // Sprites whose pixels are held and could be let go.
   std::vector<std::weak_ptr<const Sprite>> mHolding;
+  std::string mSceneName;
   std::vector<Copy> mCopies;
   std::vector<Copy> mShown;
   std::uint64_t mShownUploads = 0;
