@@ -130,10 +130,13 @@ struct Renderer::SpriteTexture {
   // Whether it has had a resized copy: a picture that changes size is drawn from this texture while a
   // new size is first seen.
   bool resized = false;
-  // The sprite, whose pixels are let go when they have not been used for a while and can be read again.
+  // The sprite, whose pixels are let go when they have not been used for a while and can be read again;
+  // the texture goes too when unused for as long.
   std::weak_ptr<const Sprite> sprite;
   std::uint64_t pixelsUsed = 0;
-  bool holding = false;
+  std::uint64_t textureUsed = 0;
+  // Listed among what this renderer may let go.
+  bool listed = false;
   ~SpriteTexture() {
     if (texture != nullptr && !owner.expired())
       SDL_DestroyTexture(texture);
@@ -186,7 +189,7 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
     mTexts.DropUnused(0);
     mResized.DropUnused(0);
     mParts.DropUnused(0);
-    LetGoOfPixels(0);
+    LetGoOfUnused(0);
   }
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
@@ -206,7 +209,7 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   mTexts.DropUnused(kUnusedFrames);
   mResized.DropUnused(kUnusedFrames);
   mParts.DropUnused(kUnusedPartFrames);
-  LetGoOfPixels(kUnusedFrames);
+  LetGoOfUnused(kUnusedFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
   if (comparable && mCopies == mShown)
@@ -371,6 +374,8 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
     shown.texture = BaseTexture(picture);
   if (shown.texture == nullptr)
     return;
+  if (picture.held != nullptr && shown.texture == picture.held->texture)
+    picture.held->textureUsed = mFrame;
   copy.blend = !(shown.opaque && alpha == 255);
   // A plain colour needs no texture unless it turns.
   copy.texture = mWhite != nullptr && picture.texture == mWhite && straight ? nullptr : shown.texture;
@@ -530,7 +535,10 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   if (held->texture == nullptr) {
     held->broken = true;
     Log::Error("Sprite '" + picture.sprite->path + "' could not be uploaded: " + SDL_GetError());
+    return nullptr;
   }
+  held->textureUsed = mFrame;
+  List(*held);
   return held->texture;
 }
 
@@ -542,26 +550,34 @@ const std::uint8_t* Renderer::Pixels(const Sprite& sprite, SpriteTexture& held) 
   if (needed == 0 || sprite.rgba.size() < needed)
     return nullptr;
   held.pixelsUsed = mFrame;
-  if (sprite.reload && !held.holding) {
-    held.holding = true;
-    mHolding.push_back(held.sprite);
-  }
+  if (sprite.reload)
+    List(held);
   return sprite.rgba.data();
 }
 
-void Renderer::LetGoOfPixels(std::uint64_t frames) {
+void Renderer::List(SpriteTexture& held) {
+  if (held.listed)
+    return;
+  held.listed = true;
+  mHolding.push_back(held.sprite);
+}
+
+void Renderer::LetGoOfUnused(std::uint64_t frames) {
   std::erase_if(mHolding, [this, frames](const std::weak_ptr<const Sprite>& weak) {
     const std::shared_ptr<const Sprite> sprite = weak.lock();
     if (!sprite)
       return true;
     auto held = std::static_pointer_cast<SpriteTexture>(sprite->texture);
-    if (!held || held->owner.lock() != mLife || !held->holding)
+    if (!held || held->owner.lock() != mLife || !held->listed)
       return true;
-    if (held->pixelsUsed + frames > mFrame)
-      return false;
-    held->holding = false;
-    std::vector<std::uint8_t>().swap(sprite->rgba);
-    return true;
+    if (held->texture != nullptr && held->textureUsed + frames <= mFrame) {
+      SDL_DestroyTexture(held->texture);
+      held->texture = nullptr;
+    }
+    if (sprite->reload && !sprite->rgba.empty() && held->pixelsUsed + frames <= mFrame)
+      std::vector<std::uint8_t>().swap(sprite->rgba);
+    held->listed = held->texture != nullptr || (sprite->reload && !sprite->rgba.empty());
+    return !held->listed;
   });
 }
 

@@ -97,9 +97,11 @@ class Renderer {
   Picture PictureFor(const std::shared_ptr<const Sprite>& sprite);
   // The sprite's pixels, read again when they were let go; nullptr when there are none.
   const std::uint8_t* Pixels(const Sprite& sprite, SpriteTexture& held);
-  // Lets go of the pixels of sprites that can read them again and have not needed them in the last
-  // `frames` frames.
-  void LetGoOfPixels(std::uint64_t frames);
+  // Adds the sprite to those whose pixels or texture may be let go.
+  void List(SpriteTexture& held);
+  // Lets go of what the listed sprites have not used in the last `frames` frames: textures at their own
+  // size, and the pixels of sprites that can read them again.
+  void LetGoOfUnused(std::uint64_t frames);
   // The sprite's texture at its own size, uploaded on first use; nullptr when it cannot be made.
   SDL_Texture* BaseTexture(const Picture& picture);
   SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
@@ -134,7 +136,7 @@ class Renderer {
   std::uint64_t mUploads = 0;
   // Counts drawn frames, for what has gone unused.
   std::uint64_t mFrame = 0;
-  // Sprites whose pixels are held and could be let go.
+  // Sprites whose pixels or texture could be let go.
   std::vector<std::weak_ptr<const Sprite>> mHolding;
   std::string mSceneName;
   std::vector<Copy> mCopies;
