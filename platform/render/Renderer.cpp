@@ -534,7 +534,9 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   held->texture = pixels != nullptr ? Upload(picture.width, picture.height, pixels) : nullptr;
   if (held->texture == nullptr) {
     held->broken = true;
-    Log::Error("Sprite '" + picture.sprite->path + "' could not be uploaded: " + SDL_GetError());
+    Log::Error("Sprite '" + picture.sprite->path + "' " +
+               (pixels == nullptr ? std::string("has no pixels to draw.")
+                                  : "could not be uploaded: " + std::string(SDL_GetError())));
     return nullptr;
   }
   held->textureUsed = mFrame;

@@ -376,6 +376,28 @@ TEST_F(ResourceCacheTest, ReadsTheOggWhereThereIsNoWav) {
   }
 }
 
+// A sprite read from a file can decode its pixels again, and says so when the file has gone bad.
+TEST_F(ResourceCacheTest, SpritesFromFilesReadTheirPixelsAgain) {
+  WriteRes("Pic.png", Png(2, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}));
+  auto cache = NewCache();
+  const auto sprite = cache.LoadSprite("Pic");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(sprite->reload);
+  EXPECT_EQ(sprite->reload(), sprite->rgba);
+  EXPECT_TRUE(Errors().empty());
+
+  WriteRes("Pic.png", Png(1, 1, 4, {1, 2, 3, 4}));
+  EXPECT_TRUE(sprite->reload().empty());
+  fs::remove(mRoot / "Pic.png");
+  EXPECT_TRUE(sprite->reload().empty());
+  const std::string file = cache.FileFor("Pic", ".png");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot load sprite " + file + " again: its size changed",
+                                                "Cannot load sprite " + file + " again: it is gone"}));
+
+  cache.AddSprite("Memory", Sprite{});
+  EXPECT_FALSE(cache.LoadSprite("Memory")->reload) << "a sprite made in memory keeps its pixels";
+}
+
 TEST_F(ResourceCacheTest, RefusesPathsOutsideTheRoot) {
   const std::string sprite = Png(1, 1, 4, {9, 9, 9, 9});
   Write(mBase / "outside.png", sprite);
