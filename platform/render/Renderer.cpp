@@ -36,9 +36,10 @@ constexpr std::size_t kMaxTextPixels = 2u << 20;
 // Enough for every picture of a 1080 x 1920 screen at its size on screen.
 constexpr std::size_t kMaxResizedTextures = 1024;
 constexpr std::size_t kMaxResizedPixels = 4u << 20;
-// A second at 60 frames a second: a texture or a sprite's pixels unused for that long are let go (the
-// frames of an animation come round again well within it).
-constexpr std::uint64_t kUnusedFrames = 60;
+// Three seconds at 60 frames a second: a texture or a sprite's pixels unused for that long are let go.
+// It must outlast an animation's loop (the hint ring's frames come round every 1.6 s), or every frame of
+// the loop would be read and resized again each time round.
+constexpr std::uint64_t kUnusedFrames = 180;
 // Parts of pictures cut at the screen's edge: one that slides is cut anew every frame, so a part goes
 // as soon as a frame has not drawn it.
 constexpr std::uint64_t kUnusedPartFrames = 2;

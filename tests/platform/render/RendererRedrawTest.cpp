@@ -133,7 +133,7 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
   }
 }
 
-// A sprite that can read its pixels again gives them up once its copies are made and a second has gone
+// A sprite that can read its pixels again gives them up once its copies are made and three seconds have gone
 // by; a new size reads them again, and the screen shows what a sprite that kept them would show.
 TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   const std::shared_ptr<Sprite> kept = Checker(64);
@@ -151,9 +151,9 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   image->mSprite = reloaded;
   ASSERT_TRUE(Draw());
   const PixelImage before = target.ReadPixels();
-  for (int frame = 0; frame < 61; ++frame)
+  for (int frame = 0; frame < 181; ++frame)
     Draw();
-  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for a second";
+  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for three seconds";
   EXPECT_FALSE(kept->rgba.empty()) << "a sprite that cannot read them again keeps them";
   EXPECT_EQ(reads, 0);
   renderer.Invalidate();
@@ -183,7 +183,7 @@ TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
   image->mSprite = sprite;
   Log::ClearRecent();
   ASSERT_TRUE(Draw());
-  for (int frame = 0; frame < 61; ++frame)
+  for (int frame = 0; frame < 181; ++frame)
     Draw();
   ASSERT_TRUE(sprite->rgba.empty());
   image->mSize = {48, 48};
