@@ -40,9 +40,12 @@ constexpr std::size_t kMaxResizedPixels = 4u << 20;
 // It must outlast an animation's loop (the hint ring's frames come round every 1.6 s), or every frame of
 // the loop would be read and resized again each time round.
 constexpr std::uint64_t kUnusedFrames = 180;
+// Half a second for a sprite's pixels and its texture at its own size: both serve only to make resized
+// copies and to stand in while a picture changes size, and are made again cheaply.
+constexpr std::uint64_t kUnusedOwnFrames = 30;
 // Parts of pictures cut at the screen's edge: one that slides is cut anew every frame, so a part goes
 // as soon as a frame has not drawn it.
-constexpr std::uint64_t kUnusedPartFrames = 2;
+constexpr std::uint64_t kUnusedPartFrames = 1;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -210,7 +213,7 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   mTexts.DropUnused(kUnusedFrames);
   mResized.DropUnused(kUnusedFrames);
   mParts.DropUnused(kUnusedPartFrames);
-  LetGoOfUnused(kUnusedFrames);
+  LetGoOfUnused(kUnusedOwnFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
   if (comparable && mCopies == mShown)

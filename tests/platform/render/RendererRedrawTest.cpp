@@ -133,8 +133,9 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
   }
 }
 
-// A sprite that can read its pixels again gives them up once its copies are made and three seconds have gone
-// by; a new size reads them again, and the screen shows what a sprite that kept them would show.
+// A sprite that can read its pixels again gives them up once its copies are made and it has not needed
+// them for a while; a new size reads them again, and the screen shows what a sprite that kept them
+// would show.
 TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   const std::shared_ptr<Sprite> kept = Checker(64);
   const std::shared_ptr<Sprite> reloaded = Checker(64);
@@ -151,9 +152,9 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   image->mSprite = reloaded;
   ASSERT_TRUE(Draw());
   const PixelImage before = target.ReadPixels();
-  for (int frame = 0; frame < 181; ++frame)
+  for (int frame = 0; frame < 31; ++frame)
     Draw();
-  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for three seconds";
+  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for a while";
   EXPECT_FALSE(kept->rgba.empty()) << "a sprite that cannot read them again keeps them";
   EXPECT_EQ(reads, 0);
   renderer.Invalidate();
@@ -183,7 +184,7 @@ TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
   image->mSprite = sprite;
   Log::ClearRecent();
   ASSERT_TRUE(Draw());
-  for (int frame = 0; frame < 181; ++frame)
+  for (int frame = 0; frame < 31; ++frame)
     Draw();
   ASSERT_TRUE(sprite->rgba.empty());
   image->mSize = {48, 48};
