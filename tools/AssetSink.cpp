@@ -1,10 +1,10 @@
 #include "tools/AssetSink.h"
 
-#include "tools/OggWriter.h"
-
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+
+#include "tools/OggWriter.h"
 
 namespace bake {
 
