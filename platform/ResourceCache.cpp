@@ -15,6 +15,7 @@
 #include <stb_image.h>
 
 #include "platform/Log.h"
+#include "platform/audio/VorbisDecoder.h"
 
 namespace platform {
 
@@ -238,13 +239,27 @@ std::string SceneFile(const std::string& name) {
 ResourceCache::ResourceCache(std::string root) : mRoot(std::move(root)) {}
 
 std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path) {
-  return LoadCached(mSprites, path, DiskFile(path, ".png"), "sprite",
-                    [&](const std::string& bytes, std::string& reason) {
-                      auto sprite = DecodeSprite(bytes, reason);
-                      if (sprite)
-                        sprite->path = path;
-                      return sprite;
-                    });
+  const std::string file = DiskFile(path, ".png");
+  return LoadCached(mSprites, path, file, "sprite", [&](const std::string& bytes, std::string& reason) {
+    auto sprite = DecodeSprite(bytes, reason);
+    if (sprite) {
+      sprite->path = path;
+      sprite->reload = [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
+        std::string again;
+        std::string why;
+        std::optional<Sprite> decoded;
+        if (ReadFile(file, again, why) == ReadResult::kRead)
+          decoded = DecodeSprite(again, why);
+        if (decoded && (decoded->width != width || decoded->height != height))
+          why = "its size changed";
+        else if (decoded)
+          return std::move(decoded->rgba);
+        Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
+        return {};
+      };
+    }
+    return sprite;
+  });
 }
 
 std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string& path) {
@@ -258,13 +273,21 @@ std::shared_ptr<const ObjectData> ResourceCache::LoadTemplate(const std::string&
 }
 
 std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path) {
-  return LoadCached(mClips, path, DiskFile(path, ".wav"), "clip",
-                    [&](const std::string& bytes, std::string& reason) {
-                      auto clip = DecodeWav(bytes, reason);
-                      if (clip)
-                        clip->path = path;
-                      return clip;
-                    });
+  if (const auto found = mClips.find(path); found != mClips.end())
+    return found->second;
+  // A build may ship only the compressed form; a WAV that is there but broken is not passed over.
+  std::string file = DiskFile(path, ".wav");
+  std::error_code ec;
+  const bool vorbis = !file.empty() && !EscapesRoot(path) &&
+                      std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found;
+  if (vorbis)
+    file = DiskFile(path, ".ogg");
+  return LoadCached(mClips, path, file, "clip", [&](const std::string& bytes, std::string& reason) {
+    auto clip = vorbis ? VorbisDecoder::Decode(bytes, reason) : DecodeWav(bytes, reason);
+    if (clip)
+      clip->path = path;
+    return clip;
+  });
 }
 
 std::shared_ptr<const SceneData> ResourceCache::LoadScene(const std::string& name) {

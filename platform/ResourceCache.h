@@ -11,9 +11,10 @@
 namespace platform {
 
 // Synchronous loading of packaged resources by path below a resource root. A path becomes a file by
-// appending the kind's extension: ".png" sprites, ".json" templates, ".wav" clips; scenes live at
-// "Scenes/<name>.json". Results are cached, misses included, so repeated requests are cheap. A missing
-// file gives none silently (callers log); a file that exists but cannot be read logs an error.
+// appending the kind's extension: ".png" sprites, ".json" templates, ".wav" clips (or, when there is no
+// ".wav", ".ogg" Ogg Vorbis); scenes live at "Scenes/<name>.json". Results are cached, misses included, so
+// repeated requests are cheap. A missing file gives none silently (callers log); a file that exists but
+// cannot be read logs an error.
 class ResourceCache {
  public:
   // An empty root reads nothing from disk: only the resources registered with Add* exist.

@@ -1,6 +1,6 @@
 // Bakes the game's pictures and sounds into an assets folder:
 //   asset_baker <output root> [--contact-sheet <png>]
-// Every run writes the same bytes. Paths are below the root, ".png" or ".wav" appended. Pictures are
+// Every run writes the same bytes. Paths are below the root, ".png", ".wav" or ".ogg" appended. Pictures are
 // drawn at twice the size they are shown at; the size in canvas units (600 units = screen height) is
 // what a scene should lay them out at.
 //
@@ -53,7 +53,8 @@
 //   DebugLabelBk                200x48 px, 100x24 units   translucent dark plate for debug labels
 //   FocusCorner                 32x32 px, 16x16 units     white bracket on a berry rim in the top-left
 //                                                         quarter: one corner of the key focus mark
-// Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer)
+// Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer); each also as Ogg Vorbis
+// (".ogg" beside the ".wav"), for builds that ship compressed sound only
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,
 //   GL_Bk 32 s loop (16 bars at 120 beats a minute), GL_Fail falling motif, GL_Win rising fanfare.
 

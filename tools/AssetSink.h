@@ -16,8 +16,8 @@ class AssetSink {
 
   // Writes pPath + ".png"; folders are made as needed.
   void Png(const std::string& pPath, const Surface& pImage);
-  // Writes pPath + ".wav": 16-bit PCM, mono, 44100 Hz.
-  void Wav(const std::string& pPath, const std::vector<std::int16_t>& pSamples);
+  // Writes pPath + ".wav" (16-bit PCM, mono, 44100 Hz) and the same sound as pPath + ".ogg" (Ogg Vorbis).
+  void Sound(const std::string& pPath, const std::vector<std::int16_t>& pSamples);
   // A failure is reported on stderr where it happens and counted here.
   void Fail(const std::string& pWhat);
 
@@ -28,6 +28,7 @@ class AssetSink {
 
  private:
   std::filesystem::path Prepare(const std::string& pFile);
+  bool Write(const std::string& pFile, const std::string& pBytes);
 
   std::filesystem::path mRoot;
   std::vector<std::string> mImages;

@@ -289,13 +289,13 @@ Buffer MusicLoop() {
 }  // namespace
 
 void BakeSounds(AssetSink& pSink) {
-  pSink.Wav("Sound/Button01", Finish(ButtonClick(), -6));
-  pSink.Wav("Sound/Choose", Finish(ChoosePop(), -4));
-  pSink.Wav("Sound/Combo", Finish(ComboRise(), -3));
-  pSink.Wav("Sound/Disappear1", Finish(Chime(), -3));
-  pSink.Wav("Sound/GL_Bk", Finish(MusicLoop(), -3));
-  pSink.Wav("Sound/GL_Fail", Finish(FailMotif(), -3));
-  pSink.Wav("Sound/GL_Win", Finish(WinFanfare(), -3));
+  pSink.Sound("Sound/Button01", Finish(ButtonClick(), -6));
+  pSink.Sound("Sound/Choose", Finish(ChoosePop(), -4));
+  pSink.Sound("Sound/Combo", Finish(ComboRise(), -3));
+  pSink.Sound("Sound/Disappear1", Finish(Chime(), -3));
+  pSink.Sound("Sound/GL_Bk", Finish(MusicLoop(), -3));
+  pSink.Sound("Sound/GL_Fail", Finish(FailMotif(), -3));
+  pSink.Sound("Sound/GL_Win", Finish(WinFanfare(), -3));
 }
 
 }  // namespace bake

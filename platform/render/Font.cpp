@@ -1,10 +1,13 @@
 #include "platform/render/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -24,32 +27,51 @@ struct Line {
 
 }  // namespace
 
+// The file is mapped, not read: a CJK font is megabytes, and texts touch the pages of a few glyphs.
 struct Font::Face {
-  std::vector<unsigned char> data;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
   stbtt_fontinfo info{};
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    if (data != nullptr)
+      munmap(const_cast<unsigned char*>(data), size);
+  }
 };
 
 Font::Font(std::unique_ptr<Face> face) : mFace(std::move(face)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot open the file";
     return nullptr;
   }
-  auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (face->data.empty()) {
-    error = "the file is empty";
+  struct stat status {};
+  const bool known = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (!known || status.st_size <= 0) {
+    close(fd);
+    error = known ? "the file is empty" : "cannot read the file";
     return nullptr;
   }
+  auto face = std::make_unique<Face>();
+  face->size = static_cast<std::size_t>(status.st_size);
+  void* mapped = mmap(nullptr, face->size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) {
+    error = "cannot read the file";
+    return nullptr;
+  }
+  face->data = static_cast<const unsigned char*>(mapped);
   // A collection holds several faces; the first is the regular one.
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&face->info, face->data.data(), offset) == 0) {
+  const int offset = stbtt_GetFontOffsetForIndex(face->data, 0);
+  if (offset < 0 || stbtt_InitFont(&face->info, face->data, offset) == 0) {
     error = "not a TrueType font";
     return nullptr;
   }

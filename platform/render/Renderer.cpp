@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -35,6 +39,16 @@ constexpr std::size_t kMaxTextPixels = 2u << 20;
 constexpr std::size_t kMaxResizedTextures = 1024;
 constexpr std::size_t kMaxResizedPixels = 4u << 20;
 constexpr std::size_t kResizedScreens = 3;
+// Three seconds at 60 frames a second: a texture or a sprite's pixels unused for that long are let go.
+// It must outlast an animation's loop (the hint ring's frames come round every 1.6 s), or every frame of
+// the loop would be read and resized again each time round.
+constexpr std::uint64_t kUnusedFrames = 180;
+// Half a second for a sprite's pixels and its texture at its own size: both serve only to make resized
+// copies and to stand in while a picture changes size, and are made again cheaply.
+constexpr std::uint64_t kUnusedOwnFrames = 30;
+// Parts of pictures cut at the screen's edge: one that slides is cut anew every frame, so a part goes
+// as soon as a frame has not drawn it.
+constexpr std::uint64_t kUnusedPartFrames = 1;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -100,6 +114,16 @@ Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
   return SDL_PIXELFORMAT_RGBA32;
 }
 
+// Pictures of megabytes come and go with the screens. glibc raises its threshold for serving blocks from
+// their own mappings to the largest block freed, after which such blocks come from the heap and their
+// memory stays with the process when they go; a fixed threshold gives it back.
+void ReturnPicturesToTheSystem() {
+#if defined(__GLIBC__)
+  static const bool kSet = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+  (void)kSet;
+#endif
+}
+
 }  // namespace
 
 // What a renderer keeps with a sprite: its texture at the sprite's own size (made when first needed) and
@@ -113,6 +137,13 @@ struct Renderer::SpriteTexture {
   // Whether it has had a resized copy: a picture that changes size is drawn from this texture while a
   // new size is first seen.
   bool resized = false;
+  // The sprite, whose pixels are let go when they have not been used for a while and can be read again;
+  // the texture goes too when unused for as long.
+  std::weak_ptr<const Sprite> sprite;
+  std::uint64_t pixelsUsed = 0;
+  std::uint64_t textureUsed = 0;
+  // Listed among what this renderer may let go.
+  bool listed = false;
   ~SpriteTexture() {
     if (texture != nullptr && !owner.expired())
       SDL_DestroyTexture(texture);
@@ -123,7 +154,9 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
       mFontPath(std::move(fontPath)),
       mTexts(kMaxTextTextures, kMaxTextPixels),
-      mResized(kMaxResizedTextures, kMaxResizedPixels) {
+      mResized(kMaxResizedTextures, kMaxResizedPixels),
+      mParts(kMaxResizedTextures, kMaxResizedPixels) {
+  ReturnPicturesToTheSystem();
   SDL_RendererInfo info{};
   mSoftware = target != nullptr && SDL_GetRendererInfo(target, &info) == 0 &&
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -133,6 +166,7 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
 Renderer::~Renderer() {
   mTexts.Clear();
   mResized.Clear();
+  mParts.Clear();
   if (mWhite != nullptr)
     SDL_DestroyTexture(mWhite);
 }
@@ -152,8 +186,18 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   if (mTarget == nullptr)
     return false;
   // The last frame is drawn: what it evicted is no longer needed.
-  mTexts.ReleaseEvicted();
-  mResized.ReleaseEvicted();
+  ++mFrame;
+  mTexts.NewFrame();
+  mResized.NewFrame();
+  mParts.NewFrame();
+  // A new scene seldom shows what the last one did: what that one drew goes before this one's is made.
+  if (scene.Name() != mSceneName) {
+    mSceneName = scene.Name();
+    mTexts.DropUnused(0);
+    mResized.DropUnused(0);
+    mParts.DropUnused(0);
+    LetGoOfUnused(0);
+  }
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
   mScreenSize = {screenWidth, screenHeight};
@@ -170,6 +214,11 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
       ListText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
     }
   }
+  // The listed copies hold what this frame draws; the rest may go.
+  mTexts.DropUnused(kUnusedFrames);
+  mResized.DropUnused(kUnusedFrames);
+  mParts.DropUnused(kUnusedPartFrames);
+  LetGoOfUnused(kUnusedOwnFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
   if (comparable && mCopies == mShown)
@@ -204,7 +253,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
     const SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>();
     if (sprite == nullptr || !sprite->mSprite)
       continue;
-    const Picture picture = PictureFor(*sprite->mSprite);
+    const Picture picture = PictureFor(sprite->mSprite);
     if (picture.texture == nullptr && picture.held == nullptr)
       continue;
     const Vec3 screen = view.WorldToScreen(object->WorldPosition());
@@ -218,7 +267,7 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
 
 void Renderer::ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                          int screenHeight) {
-  const Picture picture = image.mSprite ? PictureFor(*image.mSprite) : White();
+  const Picture picture = image.mSprite ? PictureFor(image.mSprite) : White();
   if (picture.texture == nullptr && picture.held == nullptr)
     return;
   const Vec2 centre{static_cast<float>(screenWidth) * 0.5f + node.position.x * pixelsPerUnit,
@@ -253,7 +302,7 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
       rgba[i * 4 + 2] = b;
       rgba[i * 4 + 3] = static_cast<Uint8>(std::lround(bitmap.alpha[i] * a));
     }
-    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, rgba.data());
+    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, std::move(rgba));
     if (texture == nullptr)
       return;
     entry = &mTexts.Insert(key, {texture, bitmap.width, bitmap.height, false});
@@ -334,6 +383,8 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
     shown.texture = BaseTexture(picture);
   if (shown.texture == nullptr)
     return;
+  if (picture.held != nullptr && shown.texture == picture.held->texture)
+    picture.held->textureUsed = mFrame;
   copy.blend = !(shown.opaque && alpha == 255);
   // A plain colour needs no texture unless it turns.
   copy.texture = mWhite != nullptr && picture.texture == mWhite && straight ? nullptr : shown.texture;
@@ -434,7 +485,8 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
     key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' + std::to_string(part.width) +
            'x' + std::to_string(part.height);
   }
-  const TextureCache::Entry* entry = mResized.Find(key);
+  TextureCache& cache = whole ? mResized : mParts;
+  const TextureCache::Entry* entry = cache.Find(key);
   if (entry == nullptr) {
     // A size seen for the first time may be a frame of a scale animation, which never repeats it:
     // only a size that holds for a second frame is worth a texture of its own. A part is always made,
@@ -446,26 +498,27 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
       mSizesNow.insert(std::move(key));
       return picture;
     }
+    const std::uint8_t* pixels = Pixels(*picture.sprite, *picture.held);
+    if (pixels == nullptr)
+      return picture;
     picture.held->resized = true;
-    const std::vector<std::uint8_t> rgba =
-        ResampleRgba(picture.sprite->rgba.data(), picture.width, picture.height, width, height, part);
-    SDL_Texture* texture = rgba.empty() ? nullptr : Upload(part.width, part.height, rgba.data());
+    SDL_Texture* texture = Resized(pixels, picture.width, picture.height, width, height, part);
     if (texture == nullptr)
       return picture;
-    entry = &mResized.Insert(key, {texture, part.width, part.height, picture.opaque});
+    entry = &cache.Insert(key, {texture, part.width, part.height, picture.opaque});
   }
   return {entry->texture, entry->width, entry->height, entry->opaque};
 }
 
-Renderer::Picture Renderer::PictureFor(const Sprite& sprite) {
+Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shared) {
+  const Sprite& sprite = *shared;
   auto held = std::static_pointer_cast<SpriteTexture>(sprite.texture);
   if (!held || held->owner.lock() != mLife) {
     held = std::make_shared<SpriteTexture>();
     held->owner = mLife;
     held->id = ++mUploads;
-    const std::size_t needed =
-        static_cast<std::size_t>(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4;
-    held->broken = sprite.width <= 0 || sprite.height <= 0 || sprite.rgba.size() < needed;
+    held->sprite = shared;
+    held->broken = sprite.width <= 0 || sprite.height <= 0 || Pixels(sprite, *held) == nullptr;
     if (held->broken)
       Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
     else
@@ -486,27 +539,116 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   SpriteTexture* held = picture.held;
   if (held == nullptr || held->texture != nullptr || held->broken)
     return held != nullptr ? held->texture : picture.texture;
-  held->texture = Upload(picture.width, picture.height, picture.sprite->rgba.data());
+  const std::uint8_t* pixels = Pixels(*picture.sprite, *held);
+  held->texture = pixels != nullptr ? Upload(picture.width, picture.height, pixels) : nullptr;
   if (held->texture == nullptr) {
     held->broken = true;
-    Log::Error("Sprite '" + picture.sprite->path + "' could not be uploaded: " + SDL_GetError());
+    Log::Error("Sprite '" + picture.sprite->path + "' " +
+               (pixels == nullptr ? std::string("has no pixels to draw.")
+                                  : "could not be uploaded: " + std::string(SDL_GetError())));
+    return nullptr;
   }
+  held->textureUsed = mFrame;
+  List(*held);
   return held->texture;
 }
 
+const std::uint8_t* Renderer::Pixels(const Sprite& sprite, SpriteTexture& held) {
+  const std::size_t needed = static_cast<std::size_t>(std::max(sprite.width, 0)) *
+                             static_cast<std::size_t>(std::max(sprite.height, 0)) * 4;
+  if (sprite.rgba.size() < needed && sprite.reload)
+    sprite.rgba = sprite.reload();
+  if (needed == 0 || sprite.rgba.size() < needed)
+    return nullptr;
+  held.pixelsUsed = mFrame;
+  if (sprite.reload)
+    List(held);
+  return sprite.rgba.data();
+}
+
+void Renderer::List(SpriteTexture& held) {
+  if (held.listed)
+    return;
+  held.listed = true;
+  mHolding.push_back(held.sprite);
+}
+
+void Renderer::LetGoOfUnused(std::uint64_t frames) {
+  std::erase_if(mHolding, [this, frames](const std::weak_ptr<const Sprite>& weak) {
+    const std::shared_ptr<const Sprite> sprite = weak.lock();
+    if (!sprite)
+      return true;
+    auto held = std::static_pointer_cast<SpriteTexture>(sprite->texture);
+    if (!held || held->owner.lock() != mLife || !held->listed)
+      return true;
+    if (held->texture != nullptr && held->textureUsed + frames <= mFrame) {
+      SDL_DestroyTexture(held->texture);
+      held->texture = nullptr;
+    }
+    if (sprite->reload && !sprite->rgba.empty() && held->pixelsUsed + frames <= mFrame)
+      std::vector<std::uint8_t>().swap(sprite->rgba);
+    held->listed = held->texture != nullptr || (sprite->reload && !sprite->rgba.empty());
+    return !held->listed;
+  });
+}
+
 SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba) {
+  if (mFormat == SDL_PIXELFORMAT_RGBA32)
+    return Create(width, height, rgba);
+  const int pitch = width * 4;
+  std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
+  return Create(width, height, converted.data());
+}
+
+SDL_Texture* Renderer::Upload(int width, int height, std::vector<std::uint8_t>&& rgba) {
+  if (mFormat != SDL_PIXELFORMAT_BGRA32)
+    return Upload(width, height, rgba.data());
+  // The software renderer's usual layout differs from RGBA in the order of red and blue only: swapped
+  // in place, so that a full-screen picture is not held twice while it is made.
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    std::swap(rgba[i], rgba[i + 2]);
+  return Create(width, height, rgba.data());
+}
+
+SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                               const PixelRect& part) {
+  const bool bgra = mFormat == SDL_PIXELFORMAT_BGRA32;
+  if (!mSoftware || (!bgra && mFormat != SDL_PIXELFORMAT_RGBA32)) {
+    std::vector<std::uint8_t> resized = ResampleRgba(rgba, width, height, newWidth, newHeight, part);
+    return resized.empty() ? nullptr : Upload(part.width, part.height, std::move(resized));
+  }
+  // The software renderer's textures are plain pixels in memory that a lock hands out as they are: the
+  // picture is resized straight into them rather than held twice while it is made.
+  SDL_Texture* texture =
+      SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
+  if (texture == nullptr)
+    return nullptr;
+  ++mUploads;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  const bool made = ResampleRgbaInto(rgba, width, height, newWidth, newHeight, part,
+                                     static_cast<std::uint8_t*>(pixels), pitch, bgra);
+  SDL_UnlockTexture(texture);
+  if (!made) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels) {
   SDL_Texture* texture = SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr)
     return nullptr;
   ++mUploads;
-  const int pitch = width * 4;
-  if (mFormat == SDL_PIXELFORMAT_RGBA32) {
-    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
-  } else {
-    std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
-  }
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;

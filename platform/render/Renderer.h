@@ -94,10 +94,24 @@ class Renderer {
   // (yet).
   Picture Fitted(const Picture& picture, int width, int height, const PixelRect& part);
   // The sprite as this renderer draws it; nothing when it has no pixels.
-  Picture PictureFor(const Sprite& sprite);
+  Picture PictureFor(const std::shared_ptr<const Sprite>& sprite);
+  // The sprite's pixels, read again when they were let go; nullptr when there are none.
+  const std::uint8_t* Pixels(const Sprite& sprite, SpriteTexture& held);
+  // Adds the sprite to those whose pixels or texture may be let go.
+  void List(SpriteTexture& held);
+  // Lets go of what the listed sprites have not used in the last `frames` frames: textures at their own
+  // size, and the pixels of sprites that can read them again.
+  void LetGoOfUnused(std::uint64_t frames);
   // The sprite's texture at its own size, uploaded on first use; nullptr when it cannot be made.
   SDL_Texture* BaseTexture(const Picture& picture);
   SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
+  // The same, free to reorder the pixels' channels in place.
+  SDL_Texture* Upload(int width, int height, std::vector<std::uint8_t>&& rgba);
+  // A texture of the part of the picture resized to the new size; nullptr when it cannot be made.
+  SDL_Texture* Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                       const PixelRect& part);
+  // A texture from pixels already in the renderer's format.
+  SDL_Texture* Create(int width, int height, const std::uint8_t* pixels);
   Picture White();
 
   SDL_Renderer* mTarget;
@@ -113,12 +127,18 @@ class Renderer {
   SDL_Texture* mWhite = nullptr;
   TextureCache mTexts;
   TextureCache mResized;
+  TextureCache mParts;
   std::array<int, 2> mScreenSize{};
   // Resized pictures asked for in this frame and the last one that had none of their own yet.
   std::unordered_set<std::string> mSizesNow;
   std::unordered_set<std::string> mSizesBefore;
   // Counts uploads: a texture made since the last frame may sit at the address of one that has gone.
   std::uint64_t mUploads = 0;
+  // Counts drawn frames, for what has gone unused.
+  std::uint64_t mFrame = 0;
+  // Sprites whose pixels or texture could be let go.
+  std::vector<std::weak_ptr<const Sprite>> mHolding;
+  std::string mSceneName;
   std::vector<Copy> mCopies;
   std::vector<Copy> mShown;
   std::uint64_t mShownUploads = 0;

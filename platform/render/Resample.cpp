@@ -51,16 +51,40 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
   return ResampleRgba(rgba, width, height, newWidth, newHeight, {0, 0, newWidth, newHeight});
 }
 
-std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
-                                       int newHeight, PixelRect part) {
-  if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0)
+namespace {
+
+PixelRect ClipPart(int newWidth, int newHeight, PixelRect part) {
+  if (newWidth <= 0 || newHeight <= 0)
     return {};
   const int x0 = std::clamp(part.x, 0, newWidth);
   const int y0 = std::clamp(part.y, 0, newHeight);
   const int x1 = std::clamp(part.x + part.width, x0, newWidth);
   const int y1 = std::clamp(part.y + part.height, y0, newHeight);
-  if (x1 == x0 || y1 == y0)
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
+                                       int newHeight, PixelRect part) {
+  const PixelRect clipped = ClipPart(newWidth, newHeight, part);
+  if (width <= 0 || height <= 0 || clipped.width == 0 || clipped.height == 0)
     return {};
+  std::vector<std::uint8_t> result(static_cast<std::size_t>(clipped.width) * clipped.height * 4);
+  ResampleRgbaInto(rgba, width, height, newWidth, newHeight, clipped, result.data(), clipped.width * 4,
+                   false);
+  return result;
+}
+
+bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                      PixelRect part, std::uint8_t* target, int pitch, bool bgra) {
+  const PixelRect clipped = ClipPart(newWidth, newHeight, part);
+  if (width <= 0 || height <= 0 || clipped.width == 0 || clipped.height == 0)
+    return false;
+  const int x0 = clipped.x;
+  const int y0 = clipped.y;
+  const int x1 = x0 + clipped.width;
+  const int y1 = y0 + clipped.height;
   // Rows resized first, then columns, in premultiplied floats. Each resized row is made when a target row
   // first needs it and dropped once the target rows have passed it, so only a few are held at a time.
   const auto w = static_cast<std::size_t>(width);
@@ -86,7 +110,7 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
     return out;
   };
   const std::vector<Tap> down = TapsFor(height, newHeight);
-  std::vector<std::uint8_t> result(pw * static_cast<std::size_t>(y1 - y0) * 4);
+  const int red = bgra ? 2 : 0;
   std::size_t dropped = 0;
   for (std::size_t y = 0; y < static_cast<std::size_t>(y1 - y0); ++y) {
     const Tap& tap = down[static_cast<std::size_t>(y0) + y];
@@ -99,15 +123,17 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
         sum[i] += in[i] * tap.weights[k];
     }
     for (std::size_t x = 0; x < pw; ++x) {
-      std::uint8_t* out = &result[(y * pw + x) * 4];
+      std::uint8_t* out = target + y * static_cast<std::size_t>(pitch) + x * 4;
       const float* total = &sum[x * 4];
       const float a = std::clamp(total[3], 0.0f, 1.0f);
-      for (int c = 0; c < 3; ++c)
-        out[c] = a > 0 ? RoundToByte(std::clamp(total[c] / a, 0.0f, 255.0f)) : 0;
+      for (int c = 0; c < 3; ++c) {
+        const int at = c == 1 ? 1 : (c == 0 ? red : 2 - red);
+        out[at] = a > 0 ? RoundToByte(std::clamp(total[c] / a, 0.0f, 255.0f)) : 0;
+      }
       out[3] = RoundToByte(a * 255.0f);
     }
   }
-  return result;
+  return true;
 }
 
 }  // namespace platform

@@ -24,4 +24,10 @@ struct PixelRect {
 std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
                                        int newHeight, PixelRect part);
 
+// The same part written straight into `target`, rows `pitch` bytes apart, in RGBA order or, with `bgra`,
+// red and blue swapped (the byte order of SDL's BGRA32); the target holds the part clipped to the
+// picture. False, with nothing written, when that part is empty.
+bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
+                      PixelRect part, std::uint8_t* target, int pitch, bool bgra);
+
 }  // namespace platform

@@ -18,11 +18,20 @@ TextureCache::~TextureCache() {
   Clear();
 }
 
+void TextureCache::NewFrame() {
+  for (SDL_Texture* texture : mEvicted)
+    SDL_DestroyTexture(texture);
+  mEvicted.clear();
+  mEvictedPixels = 0;
+  ++mFrame;
+}
+
 const TextureCache::Entry* TextureCache::Find(const std::string& key) {
   const auto it = mEntries.find(key);
   if (it == mEntries.end())
     return nullptr;
   mOrder.splice(mOrder.end(), mOrder, it->second.position);
+  it->second.used = mFrame;
   return &it->second.entry;
 }
 
@@ -34,26 +43,37 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, Entry en
   mOrder.push_back(key);
   mPixels += PixelsOf(entry);
   auto& slot = mEntries[key];
-  slot = Slot{entry, std::prev(mOrder.end())};
+  slot = Slot{entry, std::prev(mOrder.end()), mFrame};
   return slot.entry;
 }
 
-void TextureCache::ReleaseEvicted() {
-  for (SDL_Texture* texture : mEvicted)
-    SDL_DestroyTexture(texture);
-  mEvicted.clear();
+void TextureCache::DropUnused(std::uint64_t frames) {
+  // Least recently used first: the first entry young enough ends the sweep.
+  while (!mOrder.empty()) {
+    const auto oldest = mEntries.find(mOrder.front());
+    if (oldest->second.used + frames > mFrame)
+      break;
+    Evict(oldest);
+  }
 }
 
 void TextureCache::Clear() {
   while (!mEntries.empty())
     Evict(mEntries.begin());
-  ReleaseEvicted();
+  NewFrame();
 }
 
 void TextureCache::Evict(std::unordered_map<std::string, Slot>::iterator slot) {
-  mPixels -= PixelsOf(slot->second.entry);
-  if (slot->second.entry.texture != nullptr)
-    mEvicted.push_back(slot->second.entry.texture);
+  const std::size_t pixels = PixelsOf(slot->second.entry);
+  mPixels -= pixels;
+  if (SDL_Texture* texture = slot->second.entry.texture; texture != nullptr) {
+    if (slot->second.used == mFrame) {
+      mEvicted.push_back(texture);
+      mEvictedPixels += pixels;
+    } else {
+      SDL_DestroyTexture(texture);
+    }
+  }
   mOrder.erase(slot->second.position);
   mEntries.erase(slot);
 }

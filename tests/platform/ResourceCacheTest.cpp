@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,90 @@ TEST_F(ResourceCacheTest, RejectsWavItCannotPlay) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot load clip " + cache.FileFor(path, ".wav") + ": " +
                                                  cases[i].reason});
   }
+}
+
+std::string BakedSound(const std::string& pFile) {
+  std::ifstream in(fs::path(FRUITLINK_ASSETS_DIR) / "Sound" / pFile, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A clip is read from its WAV when there is one, else from its Ogg Vorbis form.
+TEST_F(ResourceCacheTest, ReadsTheOggWhereThereIsNoWav) {
+  const std::string vorbis = BakedSound("Choose.ogg");
+  ASSERT_GT(vorbis.size(), 1000u) << "the baked assets hold Sound/Choose.ogg";
+  const std::string wav = Riff(Fmt(1, 1, 8000, 16) + Chunk("data", Pcm16({1, 2, 3})));
+  struct Case {
+    const char* name;
+    std::string wav;
+    std::string ogg;
+    // 0: nothing loads; otherwise the sample count expected.
+    std::size_t samples;
+    // The error's file and reason, when one is logged.
+    std::string errorFile;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"both", wav, vorbis, 3, "", ""},
+      {"ogg only", "", vorbis, 5292, "", ""},
+      {"neither", "", "", 0, "", ""},
+      {"ogg of random bytes", "", std::string(300, '\x5a'), 0, ".ogg", "not an Ogg stream"},
+      {"ogg cut after its headers", "", vorbis.substr(0, 200), 0, ".ogg", ""},
+      {"broken wav beside a good ogg", "RIFF", vorbis, 0, ".wav", "not a RIFF/WAVE file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cache = NewCache();
+    Log::ClearRecent();
+    const std::string path = std::string("Sounds/") + c.name;
+    if (!c.wav.empty())
+      WriteRes(path + ".wav", c.wav);
+    if (!c.ogg.empty())
+      WriteRes(path + ".ogg", c.ogg);
+    const auto clip = cache.LoadClip(path);
+    if (c.samples == 0) {
+      EXPECT_EQ(clip, nullptr);
+    } else {
+      ASSERT_NE(clip, nullptr) << (Errors().empty() ? "" : Errors().back());
+      EXPECT_EQ(clip->path, path);
+      EXPECT_EQ(clip->samples.size(), c.samples);
+      EXPECT_EQ(clip->channels, 1);
+    }
+    const std::vector<std::string> errors = Errors();
+    if (c.errorFile.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string prefix = "Cannot load clip " + cache.FileFor(path, c.errorFile) + ": ";
+    EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+    if (!c.reason.empty()) {
+      EXPECT_EQ(errors[0], prefix + c.reason);
+    }
+    EXPECT_EQ(cache.LoadClip(path), nullptr) << "the failure is cached";
+    EXPECT_EQ(Errors().size(), 1u) << "and logged once";
+  }
+}
+
+// A sprite read from a file can decode its pixels again, and says so when the file has gone bad.
+TEST_F(ResourceCacheTest, SpritesFromFilesReadTheirPixelsAgain) {
+  WriteRes("Pic.png", Png(2, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}));
+  auto cache = NewCache();
+  const auto sprite = cache.LoadSprite("Pic");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(sprite->reload);
+  EXPECT_EQ(sprite->reload(), sprite->rgba);
+  EXPECT_TRUE(Errors().empty());
+
+  WriteRes("Pic.png", Png(1, 1, 4, {1, 2, 3, 4}));
+  EXPECT_TRUE(sprite->reload().empty());
+  fs::remove(mRoot / "Pic.png");
+  EXPECT_TRUE(sprite->reload().empty());
+  const std::string file = cache.FileFor("Pic", ".png");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot load sprite " + file + " again: its size changed",
+                                                "Cannot load sprite " + file + " again: it is gone"}));
+
+  cache.AddSprite("Memory", Sprite{});
+  EXPECT_FALSE(cache.LoadSprite("Memory")->reload) << "a sprite made in memory keeps its pixels";
 }
 
 TEST_F(ResourceCacheTest, RefusesPathsOutsideTheRoot) {

@@ -119,6 +119,16 @@ const std::vector<BadInputCase>& Cases() {
          return std::vector<std::string>{"Cannot load clip " + AssetFile(at, "Sound/Disappear1.wav") + ": ",
                                          "SoundManager: no clip at Sound/Disappear1"};
        }},
+      {"OggSoundCorrupt", true,
+       [](GameRunner&, const Places& at) {
+         // As a build that ships only the compressed sounds.
+         fs::remove(at.assets / "Sound/Disappear1.wav");
+         WriteBytes(at.assets / "Sound/Disappear1.ogg", 200);
+       },
+       [](const Places& at) {
+         return std::vector<std::string>{"Cannot load clip " + AssetFile(at, "Sound/Disappear1.ogg") + ": ",
+                                         "SoundManager: no clip at Sound/Disappear1"};
+       }},
       {"LinkTemplateMissing", true,
        [](GameRunner&, const Places& at) { fs::remove(at.assets / kTemplates / "LLKLine.json"); },
        [](const Places&) { return std::vector<std::string>{"GameRes类代码60行   未找到： LLKLine"}; }},

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -312,6 +313,49 @@ TEST(AssetBaker, MusicLoopsOnWholeBarsWithAQuietSeam) {
     opening = std::max(opening, std::abs(static_cast<int>(clip->samples[i])));
   }
   EXPECT_LT(opening, 1000) << "the first notes rise from silence";
+}
+
+// Each sound's Ogg Vorbis form, read where no WAV is beside it, against its WAV: the same length and
+// format, and a difference at least 30 dB below the sound (a lossy codec never gives equal samples).
+TEST(AssetBaker, VorbisSoundsDecodeCloseToTheirWav) {
+  ASSERT_EQ(Baked().Status(), 0);
+  const fs::path oggOnly = Baked().Root().parent_path() / (Baked().Root().filename().string() + "-ogg");
+  fs::remove_all(oggOnly);
+  fs::create_directories(oggOnly / "Sound");
+  ResourceCache wavs(Baked().Root().string());
+  ResourceCache oggs(oggOnly.string());
+  std::uintmax_t oggBytes = 0;
+  std::uintmax_t wavBytes = 0;
+  for (const char* name : {"Button01", "Choose", "Combo", "Disappear1", "GL_Bk", "GL_Fail", "GL_Win"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("Sound/") + name;
+    fs::copy_file(Baked().Root() / (path + ".ogg"), oggOnly / (path + ".ogg"));
+    const auto wav = wavs.LoadClip(path);
+    const auto ogg = oggs.LoadClip(path);
+    ASSERT_NE(wav, nullptr);
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
+    EXPECT_EQ(ogg->channels, wav->channels);
+    ASSERT_EQ(ogg->samples.size(), wav->samples.size());
+    double signal = 0;
+    double difference = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < wav->samples.size(); ++i) {
+      const int d = static_cast<int>(ogg->samples[i]) - static_cast<int>(wav->samples[i]);
+      signal += static_cast<double>(wav->samples[i]) * wav->samples[i];
+      difference += static_cast<double>(d) * d;
+      worst = std::max(worst, std::abs(d));
+    }
+    EXPECT_GT(10 * std::log10(signal / difference), 30.0);
+    EXPECT_LT(worst, 3277) << "no sample strays by a tenth of full scale";
+    EXPECT_LE(std::abs(ogg->samples.front()), 64);
+    EXPECT_LE(std::abs(ogg->samples.back()), 64);
+    oggBytes += fs::file_size(Baked().Root() / (path + ".ogg"));
+    wavBytes += fs::file_size(Baked().Root() / (path + ".wav"));
+  }
+  // A short clip is mostly the codec's headers; the music is what the compression is for.
+  EXPECT_LT(oggBytes * 4, wavBytes);
+  fs::remove_all(oggOnly);
 }
 
 TEST(AssetBaker, RefusesToRunWithoutAnOutputFolder) {

@@ -133,6 +133,75 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
   }
 }
 
+// A sprite that can read its pixels again gives them up once its copies are made and it has not needed
+// them for a while; a new size reads them again, and the screen shows what a sprite that kept them
+// would show.
+TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
+  const std::shared_ptr<Sprite> kept = Checker(64);
+  const std::shared_ptr<Sprite> reloaded = Checker(64);
+  int reads = 0;
+  reloaded->reload = [&reads, pixels = kept->rgba] {
+    ++reads;
+    return pixels;
+  };
+  SceneObject* other = engine.GetScene().CreateObject("Kept", engine.GetScene().FindByName("Canvas"));
+  other->SetLocalPosition({0, 100, 0});
+  auto* keeper = other->AddComponent<Image>();
+  keeper->mSprite = kept;
+  keeper->mSize = {32, 32};
+  image->mSprite = reloaded;
+  ASSERT_TRUE(Draw());
+  const PixelImage before = target.ReadPixels();
+  for (int frame = 0; frame < 31; ++frame)
+    Draw();
+  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for a while";
+  EXPECT_FALSE(kept->rgba.empty()) << "a sprite that cannot read them again keeps them";
+  EXPECT_EQ(reads, 0);
+  renderer.Invalidate();
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(before.rgba == target.ReadPixels().rgba) << "the resized copy stays while drawn";
+
+  image->mSize = {48, 48};
+  keeper->mSize = {48, 48};
+  Draw();
+  Draw();
+  EXPECT_EQ(reads, 1);
+  const PixelImage picture = target.ReadPixels();
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      // The reloaded picture sits at the centre, the kept one 100 units above it.
+      const std::uint8_t* a = picture.At(150 - 24 + x, 300 - 24 + y);
+      const std::uint8_t* b = picture.At(150 - 24 + x, 200 - 24 + y);
+      ASSERT_TRUE(std::equal(a, a + 4, b)) << x << ", " << y;
+    }
+  }
+}
+
+// When the pixels cannot be read again the picture is not drawn, with one error line, and nothing fails.
+TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
+  const std::shared_ptr<Sprite> sprite = Checker(64);
+  sprite->reload = [] { return std::vector<std::uint8_t>(); };
+  image->mSprite = sprite;
+  Log::ClearRecent();
+  ASSERT_TRUE(Draw());
+  for (int frame = 0; frame < 31; ++frame)
+    Draw();
+  ASSERT_TRUE(sprite->rgba.empty());
+  image->mSize = {48, 48};
+  Draw();
+  Draw();
+  const PixelImage picture = target.ReadPixels();
+  const std::uint8_t* middle = picture.At(150, 300);
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(middle[0] + middle[1] + middle[2], 0) << "nothing drawn where the picture was";
+  std::vector<std::string> errors;
+  for (const LogLine& line : Log::Recent()) {
+    if (line.level == LogLine::Level::kError)
+      errors.push_back(line.text);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"Sprite 'Checker' has no pixels to draw."});
+}
+
 // A picture baked at twice its size on screen is shrunk by averaging: a fine checker turns an even grey
 // instead of aliasing into stripes.
 TEST_F(RendererRedraw, ShrunkPicturesAverageTheirPixels) {
@@ -233,6 +302,37 @@ TEST(Resample, APartMatchesTheSameRegionOfTheWhole) {
       }
     }
   }
+}
+
+// Resizing straight into a texture's rows gives the same pixels, in either byte order.
+TEST(Resample, IntoARowPitchAndEitherOrderMatchesTheVector) {
+  const std::shared_ptr<Sprite> picture = Checker(5);
+  for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
+    picture->rgba[i] = static_cast<std::uint8_t>(i);
+  const std::vector<PixelRect> parts{{0, 0, 13, 9}, {4, 3, 6, 5}};
+  for (const PixelRect& part : parts) {
+    const std::vector<std::uint8_t> expected = ResampleRgba(picture->rgba.data(), 5, 5, 13, 9, part);
+    for (const bool bgra : {false, true}) {
+      const int pitch = part.width * 4 + 12;
+      std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) * part.height, 7);
+      ASSERT_TRUE(ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, part, rows.data(), pitch, bgra));
+      for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          const std::uint8_t* want = &expected[(y * part.width + x) * 4];
+          const std::uint8_t* got = &rows[y * pitch + x * 4];
+          const std::array<std::uint8_t, 4> order =
+              bgra ? std::array<std::uint8_t, 4>{got[2], got[1], got[0], got[3]}
+                   : std::array<std::uint8_t, 4>{got[0], got[1], got[2], got[3]};
+          ASSERT_TRUE(std::equal(want, want + 4, order.begin())) << x << ", " << y << (bgra ? " bgra" : "");
+        }
+        EXPECT_EQ(rows[y * pitch + part.width * 4], 7) << "nothing written past the row";
+      }
+    }
+  }
+  std::vector<std::uint8_t> untouched(16, 7);
+  EXPECT_FALSE(
+      ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, {20, 0, 4, 4}, untouched.data(), 16, false));
+  EXPECT_EQ(untouched, std::vector<std::uint8_t>(16, 7));
 }
 
 }  // namespace

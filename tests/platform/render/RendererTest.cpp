@@ -431,6 +431,48 @@ TEST(RendererTextureCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
   EXPECT_EQ(byPixels.Size(), 1u);
 }
 
+// What goes unused for the given frames is dropped; an evicted texture lives to the next frame only when
+// this frame used it (its copy may still be drawn), else it goes at once.
+TEST(RendererTextureCache, DropsUnusedEntriesAndKeepsOnlyThisFramesEvicted) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(target, nullptr);
+  {
+    const auto texture = [&] {
+      return TextureCache::Entry{
+          SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2), 2, 2};
+    };
+    TextureCache cache(2, 1000);
+    cache.NewFrame();
+    cache.Insert("a", texture());
+    cache.Insert("b", texture());
+    cache.NewFrame();
+    EXPECT_NE(cache.Find("a"), nullptr);
+    cache.Insert("c", texture());
+    EXPECT_EQ(cache.Find("b"), nullptr);
+    EXPECT_EQ(cache.Pixels(), 8u) << "b, unused in this frame, is gone at once";
+    cache.Insert("d", texture());
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Pixels(), 12u) << "a, found in this frame, lives on to the next";
+    cache.NewFrame();
+    EXPECT_EQ(cache.Pixels(), 8u);
+
+    EXPECT_NE(cache.Find("c"), nullptr);
+    cache.NewFrame();
+    cache.DropUnused(2);
+    EXPECT_NE(cache.Find("c"), nullptr) << "used one frame ago";
+    EXPECT_EQ(cache.Find("d"), nullptr) << "unused for two frames";
+    cache.NewFrame();
+    cache.NewFrame();
+    cache.DropUnused(1);
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(cache.Pixels(), 0u);
+  }
+  SDL_DestroyRenderer(target);
+  SDL_FreeSurface(surface);
+}
+
 TEST(RendererComponents, SpriteBoundsAreTheSpritesOwnSize) {
   Engine engine{EngineOptions{}};
   engine.GetResources().AddSprite("Tile", MakeSprite("Tile", 48, 20, [](int, int) {
