@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetsLocation.h"
 #include "app/AutoPlayer.h"
 #include "app/HeadlessDriver.h"
 #include "app/HeadlessScript.h"
@@ -21,12 +22,6 @@
 namespace app {
 
 namespace {
-
-std::string AssetsNextToExecutable() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string("assets") : (exe.parent_path() / "assets").string();
-}
 
 // Plays the levels by itself: headless at a fixed step as fast as it goes, in a window on the wall clock
 // with the player looking at the game after every frame. 0 when it played every level, or when the
@@ -104,7 +99,7 @@ int RunGame(const AppOptions& options) {
   platform::EngineOptions engineOptions;
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
-  engineOptions.assetsDir = options.assetsDir.empty() ? AssetsNextToExecutable() : options.assetsDir;
+  engineOptions.assetsDir = options.assetsDir.empty() ? DefaultAssets().string() : options.assetsDir;
   engineOptions.prefsPath = (dataDir / "prefs.sqlite").string();
   engineOptions.seed = options.seed;
   engineOptions.audioMode =

@@ -67,7 +67,7 @@ fs::path FileOf(const Resource& resource) {
 }
 
 std::string TwoDigits(int n) {
-  char text[8];
+  char text[12];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }
