@@ -1,5 +1,7 @@
 # `cmake --install`: the game, its baked assets, the desktop entry, the icons, the AppStream metadata, the
 # manual page and the package documents, at the GNU locations below the prefix.
+# Debian keeps games in games/ (on its players' PATH); -DCMAKE_INSTALL_BINDIR=bin for other systems.
+set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game is installed, below the prefix")
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
