@@ -31,7 +31,7 @@ add_custom_command(
   WORKING_DIRECTORY ${FRUITLINK_DIST_OUT}
   COMMENT "Compressing the manual page and the changelog"
   VERBATIM)
-add_custom_target(dist ALL DEPENDS ${FRUITLINK_COMPRESSED})
+add_custom_target(compressed_docs ALL DEPENDS ${FRUITLINK_COMPRESSED})
 
 install(TARGETS fruitlink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The build's stamp files (.baked, .copied) stay behind.
