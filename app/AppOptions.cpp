@@ -25,7 +25,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
   AppOptions options;
   CLI::App cli{"fruitlink: link two equal fruit tiles with at most three straight lines."};
-  cli.set_version_flag("--version", "fruitlink 0.1");
+  cli.set_version_flag("--version", "fruitlink " FRUITLINK_VERSION);
 
   std::string size;
   bool headless = false;

@@ -18,7 +18,7 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   // Empty: the per-user save folder.
   std::string dataDir;
-  // Empty: the "assets" folder next to the executable.
+  // Empty: the "assets" folder next to the executable, else the installed data folder.
   std::string assetsDir;
   std::string netTimeUrl;
   // "zh-Hans", "zh-Hant" or "en"; empty: the system's locale chooses.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetsLocation.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"

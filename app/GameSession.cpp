@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AssetsLocation.h"
 #include "app/GameApp.h"
 #include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
@@ -17,12 +18,6 @@
 namespace app {
 
 namespace {
-
-std::string AssetsNextToExecutable() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string("assets") : (exe.parent_path() / "assets").string();
-}
 
 // The language is fixed once, before anything loads, so every word image and text agrees.
 void ChooseLanguage(const AppOptions& options) {
@@ -40,7 +35,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   platform::EngineOptions engineOptions;
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
-  engineOptions.assetsDir = options.assetsDir.empty() ? AssetsNextToExecutable() : options.assetsDir;
+  engineOptions.assetsDir = options.assetsDir.empty() ? DefaultAssets().string() : options.assetsDir;
   if (!dataDir.empty())
     engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   engineOptions.seed = options.seed;

@@ -30,10 +30,6 @@ set_target_properties(web_sqlite3 PROPERTIES
   IMPORTED_LOCATION ${FRUITLINK_WEB_SQLITE3}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${FRUITLINK_WEB_SQLITE3}/include)
 
-function(fruitlink_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-endfunction()
-
 # Each desktop backend here has a file of the same name in platform/web/.
 set(DESKTOP_BACKENDS
   platform/FrameLoop.cpp platform/HttpClient.cpp platform/HttpDate.cpp platform/LogConsole.cpp
@@ -60,6 +56,8 @@ fruitlink_warnings(game)
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(app STATIC ${APP_SOURCES})
+# No install tree in the browser: the page names the preloaded /assets on the command line.
+target_compile_definitions(app PRIVATE FRUITLINK_INSTALLED_ASSETS="assets")
 target_link_libraries(app PUBLIC game)
 fruitlink_warnings(app)
 

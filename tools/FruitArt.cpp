@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,29 +46,44 @@ constexpr int kTileSize = 80;
 constexpr double kFaceCentreY = 37;
 constexpr double kFruitBox = 62;
 
-Surface FruitImage(const Surface& pGlyph) {
-  Surface out = NewSurface(kTileSize, kTileSize);
+}  // namespace
+
+Surface FruitGlyph(const FontLibrary& pFonts, int pKind) {
+  if (pKind < 1 || pKind > static_cast<int>(kFruits.size())) {
+    return nullptr;
+  }
+  return pFonts.Emoji(kFruits[static_cast<std::size_t>(pKind - 1)].mCodePoint);
+}
+
+Surface FruitImage(const Surface& pGlyph, int pSize) {
+  const double unit = pSize / static_cast<double>(kTileSize);
+  const int shadowBlur = std::max(1, static_cast<int>(std::lround(3 * unit)));
+  Surface out = NewSurface(pSize, pSize);
   Context cr = NewContext(out);
-  const double scale = kFruitBox / std::max(Width(pGlyph), Height(pGlyph));
-  Surface placed = NewSurface(kTileSize, kTileSize);
+  const double scale = kFruitBox * unit / std::max(Width(pGlyph), Height(pGlyph));
+  Surface placed = NewSurface(pSize, pSize);
   {
     Context pc = NewContext(placed);
-    cairo_translate(pc.get(), kTileSize / 2.0, kFaceCentreY);
+    cairo_translate(pc.get(), pSize / 2.0, kFaceCentreY * unit);
     cairo_scale(pc.get(), scale, scale);
     cairo_set_source_surface(pc.get(), pGlyph.get(), -Width(pGlyph) / 2.0, -Height(pGlyph) / 2.0);
     cairo_pattern_set_filter(cairo_get_source(pc.get()), CAIRO_FILTER_BEST);
     cairo_paint(pc.get());
   }
-  PaintShadow(cr.get(), placed, 0, 2, WithAlpha(kInk, 0.35), 3);
+  PaintShadow(cr.get(), placed, 0, 2 * unit, WithAlpha(kInk, 0.35), shadowBlur);
   cairo_set_source_surface(cr.get(), placed.get(), 0, 0);
   cairo_paint(cr.get());
   return out;
 }
 
-Surface TileImage() {
-  Surface out = NewSurface(kTileSize, kTileSize);
+Surface TileImage(int pSize) {
+  const double unit = pSize / static_cast<double>(kTileSize);
+  const int shadowBlur = std::max(1, static_cast<int>(std::lround(3 * unit)));
+  Surface out = NewSurface(pSize, pSize);
   Context cr = NewContext(out);
   cairo_t* c = cr.get();
+  // Laid out on the board's 80-pixel tile; other sizes scale the drawing, not the numbers.
+  cairo_scale(c, unit, unit);
   const double x = 3;
   const double w = kTileSize - 6;
   const double faceTop = 2;
@@ -75,14 +91,18 @@ Surface TileImage() {
   const double depth = 5;
   const double radius = 14;
 
-  Surface body = NewSurface(kTileSize, kTileSize);
+  Surface body = NewSurface(pSize, pSize);
   {
     Context bc = NewContext(body);
+    cairo_scale(bc.get(), unit, unit);
     RoundedRect(bc.get(), x, faceTop, w, faceHeight + depth, radius);
     SetColor(bc.get(), kInk);
     cairo_fill(bc.get());
   }
-  PaintShadow(c, body, 0, 2, WithAlpha(kInk, 0.35), 3);
+  cairo_save(c);
+  cairo_identity_matrix(c);
+  PaintShadow(c, body, 0, 2 * unit, WithAlpha(kInk, 0.35), shadowBlur);
+  cairo_restore(c);
 
   // The side, seen below the face.
   RoundedRect(c, x, faceTop + depth, w, faceHeight, radius);
@@ -104,8 +124,6 @@ Surface TileImage() {
   return out;
 }
 
-}  // namespace
-
 void BakeFruit(AssetSink& pSink, const FontLibrary& pFonts) {
   for (std::size_t i = 0; i < kFruits.size(); ++i) {
     Surface glyph = pFonts.Emoji(kFruits[i].mCodePoint);
@@ -115,9 +133,9 @@ void BakeFruit(AssetSink& pSink, const FontLibrary& pFonts) {
     }
     char path[64];
     std::snprintf(path, sizeof path, "Assets/GameRes/Sprite/Res1/GL_Num01_%02zu", i + 1);
-    pSink.Png(path, FruitImage(glyph));
+    pSink.Png(path, FruitImage(glyph, kTileSize));
   }
-  pSink.Png("Assets/GameRes/Sprite/Res1/Tile", TileImage());
+  pSink.Png("Assets/GameRes/Sprite/Res1/Tile", TileImage(kTileSize));
 }
 
 }  // namespace bake

@@ -32,8 +32,11 @@ std::string Grid9x10(const std::vector<std::tuple<int, int, int>>& cells) {
     grid[x][y] = kind;
   std::string text = "grid 9 10\n";
   for (int j = 0; j < 10; ++j) {
-    for (int i = 0; i < 9; ++i)
-      text += (i > 0 ? " " : "") + std::to_string(grid[i][j]);
+    for (int i = 0; i < 9; ++i) {
+      if (i > 0)
+        text += ' ';
+      text += std::to_string(grid[i][j]);
+    }
     text += "\n";
   }
   return text;

@@ -67,7 +67,7 @@ fs::path FileOf(const Resource& resource) {
 }
 
 std::string TwoDigits(int n) {
-  char text[8];
+  char text[12];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }
@@ -133,7 +133,9 @@ std::vector<std::string> StringLiterals(const std::string& source) {
       const std::size_t open = source.find('(', i + 2);
       if (open == std::string::npos)
         break;
-      const std::string close = ")" + source.substr(i + 2, open - i - 2) + "\"";
+      std::string close = ")";
+      close.append(source, i + 2, open - i - 2);
+      close += '"';
       const std::size_t end = source.find(close, open + 1);
       if (end == std::string::npos)
         break;

@@ -29,8 +29,13 @@ std::string Numbered(const std::string& pBase, int pNumber) {
 }
 
 int Bake(const fs::path& pRoot, const std::string& pArguments = "") {
-  const std::string command = std::string("\"") + FRUITLINK_ASSET_BAKER + "\" " + pArguments +
-                              (pRoot.empty() ? "" : "\"" + pRoot.string() + "\"") + " 2>/dev/null";
+  std::string command = std::string("\"") + FRUITLINK_ASSET_BAKER + "\" " + pArguments;
+  if (!pRoot.empty()) {
+    command += '"';
+    command += pRoot.string();
+    command += '"';
+  }
+  command += " 2>/dev/null";
   return std::system(command.c_str());
 }
 

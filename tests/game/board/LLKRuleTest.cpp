@@ -56,8 +56,13 @@ std::string Show(const Path& path) {
   if (path.empty())
     return "none";
   std::string text;
-  for (const Cell& c : path)
-    text += "(" + std::to_string(c.first) + "," + std::to_string(c.second) + ")";
+  for (const Cell& c : path) {
+    text += '(';
+    text += std::to_string(c.first);
+    text += ',';
+    text += std::to_string(c.second);
+    text += ')';
+  }
   return text;
 }
 
