@@ -5,9 +5,9 @@ set(FRUITLINK_ICONS ${CMAKE_BINARY_DIR}/icons)
 
 add_executable(icon_baker
   tools/icon/IconBaker.cpp tools/icon/AppIcon.cpp
-  tools/AssetSink.cpp tools/FontLibrary.cpp tools/FruitArt.cpp tools/Paint.cpp)
+  tools/AssetSink.cpp tools/OggWriter.cpp tools/FontLibrary.cpp tools/FruitArt.cpp tools/Paint.cpp)
 target_include_directories(icon_baker PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(icon_baker PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE2)
+target_link_libraries(icon_baker PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE2 PkgConfig::VORBISENC)
 fruitlink_warnings(icon_baker)
 
 set(FRUITLINK_ICON_FILES)

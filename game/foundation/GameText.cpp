@@ -83,7 +83,10 @@ std::string GameText::PlayTime(const Table& pTable, int pSeconds) {
   const int seconds = pSeconds % 60;
   std::string text(pTable.mPlayTime);
   // The two-digit field first, so that "{s}" does not match inside it.
-  Replace(text, "{ss}", (seconds < 10 ? "0" : "") + std::to_string(seconds));
+  std::string twoDigits = std::to_string(seconds);
+  if (seconds < 10)
+    twoDigits.insert(0, 1, '0');
+  Replace(text, "{ss}", twoDigits);
   Replace(text, "{m}", std::to_string(minutes));
   Replace(text, "{s}", std::to_string(seconds));
   return text;

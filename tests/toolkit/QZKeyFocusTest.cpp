@@ -34,7 +34,9 @@ class QZKeyFocusTest : public ::testing::Test {
     mCanvas = mEngine.GetScene().CreateObject("Canvas");
     mCanvas->AddComponent<platform::Canvas>();
     for (int n = 0; n < 3; ++n) {
-      platform::SceneObject* button = mEngine.GetScene().CreateObject("B" + std::to_string(n + 1), mCanvas);
+      std::string name = "B";
+      name += std::to_string(n + 1);
+      platform::SceneObject* button = mEngine.GetScene().CreateObject(name, mCanvas);
       button->SetLocalPosition({0, 100.0f - 100.0f * static_cast<float>(n), 0});
       button->AddComponent<platform::Image>()->mSize = {120, 40};
       button->AddComponent<platform::Button>();
