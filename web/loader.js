@@ -181,7 +181,7 @@
     onAbort: (what) => {
       const text = String(what);
       if (/fetch|download|404|NetworkError|failed to load|both async and sync fetching/i.test(text))
-        failFile(/\.wasm/.test(text) ? 'fruitlink.wasm' : 'fruitlink.data', text);
+        failFile(/wasm/i.test(text) ? 'fruitlink.wasm' : 'fruitlink.data', text);
       else
         fail('游戏意外停止', '游戏遇到错误而停止。请重新打开页面。', 'The game stopped on an error: ' + text);
     },
