@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 
 const kWeb = path.dirname(fileURLToPath(import.meta.url));
 const kModuleFiles = ['fruitlink.js', 'fruitlink.wasm', 'fruitlink.data'];
-const kPageFiles = ['index.html', 'fruitlink.css', 'loader.js'];
+const kPageFiles = ['fruitlink.css', 'loader.js'];
 const kIconSizes = [192, 512];
 
 function usage(text) {
@@ -77,6 +77,13 @@ function assemble({ module, site, icons }) {
   }
   fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
   files.push('manifest.webmanifest');
+
+  // The page names the small icon for tabs and home screens; without it, it names none.
+  let page = fs.readFileSync(path.join(kWeb, 'index.html'), 'utf8');
+  if (!files.includes('icons/fruitlink-192.png'))
+    page = page.split('\n').filter((line) => !line.includes('icons/fruitlink-192.png')).join('\n');
+  fs.writeFileSync(path.join(site, 'index.html'), page);
+  files.push('index.html');
 
   files.sort();
   const hash = buildHash(site, files);
