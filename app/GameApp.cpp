@@ -6,27 +6,18 @@
 #include <iostream>
 
 #include "app/AutoPlayer.h"
+#include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
 #include "app/HeadlessScript.h"
-#include "app/PlaySceneDump.h"
-#include "game/GameComponents.h"
 #include "platform/Engine.h"
-#include "platform/EngineComponents.h"
 #include "platform/FrameLoop.h"
 #include "platform/Log.h"
 #include "platform/SaveFolder.h"
 #include "platform/render/SdlPresentation.h"
-#include "toolkit/NetTime.h"
 
 namespace app {
 
 namespace {
-
-std::string AssetsNextToExecutable() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string("assets") : (exe.parent_path() / "assets").string();
-}
 
 // Plays the levels by itself: headless at a fixed step as fast as it goes, in a window on the wall clock
 // with the player looking at the game after every frame. 0 when it played every level, or when the
@@ -100,31 +91,9 @@ int RunGame(const AppOptions& options) {
   std::error_code ignored;
   std::filesystem::create_directories(dataDir, ignored);
   platform::Log::OpenFile((dataDir / "fruitlink.log").string());
-
-  platform::EngineOptions engineOptions;
-  engineOptions.screenWidth = options.width;
-  engineOptions.screenHeight = options.height;
-  engineOptions.assetsDir = options.assetsDir.empty() ? AssetsNextToExecutable() : options.assetsDir;
-  engineOptions.prefsPath = (dataDir / "prefs.sqlite").string();
-  engineOptions.seed = options.seed;
-  engineOptions.audioMode =
-      headless ? platform::AudioDevice::Mode::kLoopback : platform::AudioDevice::Mode::kSpeakers;
-  if (!options.netTimeUrl.empty())
-    NetTime::kServerUrl = options.netTimeUrl;
-  platform::Engine engine(engineOptions);
-  platform::RegisterEngineComponents();
-  RegisterGameComponents();
-  RegisterPlaySceneDump();
-
-  platform::PresentationOptions presentationOptions;
-  presentationOptions.headless = headless;
-  presentationOptions.fullscreen = options.fullscreen;
-  // Nobody looks at a headless frame until a screenshot asks for it.
-  presentationOptions.drawEachFrame = !headless;
-  presentationOptions.screenshotDir = dataDir.string();
-  platform::SdlPresentation presentation(engine, presentationOptions);
-  engine.SetPresentation(&presentation);
-  engine.LoadSceneNow(kFirstScene);
+  GameSession session(options, headless, dataDir.string());
+  platform::Engine& engine = session.GetEngine();
+  platform::SdlPresentation& presentation = session.GetPresentation();
 
   int status = 0;
   if (measure) {
@@ -136,7 +105,6 @@ int RunGame(const AppOptions& options) {
   } else {
     platform::RunFrameLoop(engine, [] { return true; });
   }
-  engine.SetPresentation(nullptr);
   platform::Log::Info("fruitlink stops.");
   platform::Log::Flush();
   return status;

@@ -1,6 +1,6 @@
 #include "app/HeadlessScript.h"
 
-#include <charconv>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -12,9 +12,14 @@ bool ReadNumber(std::istringstream& words, double& value) {
   std::string word;
   if (!(words >> word))
     return false;
-  const char* end = word.data() + word.size();
-  const auto result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
+  // Plain decimal as from_chars reads it: no plus sign, no hexadecimal (which some C++ libraries'
+  // streams take), the dot whatever the locale. Streams, since libc++ 13 has no from_chars for doubles.
+  if (word.front() == '+' || word.find_first_of("xX") != std::string::npos)
+    return false;
+  std::istringstream number(word);
+  number.imbue(std::locale::classic());
+  number >> value;
+  return !number.fail() && number.peek() == std::char_traits<char>::eof();
 }
 
 bool AtEnd(std::istringstream& words) {

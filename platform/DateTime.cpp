@@ -1,10 +1,9 @@
 #include "platform/DateTime.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <ctime>
 
+#include "platform/HttpDate.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -31,11 +30,9 @@ DateTime DateTime::Now() {
 }
 
 std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
-  // curl_getdate answers -1 for text it cannot read; that also stands for 1969-12-31 23:59:59 UTC,
-  // which no server sends as its current date.
-  const std::time_t seconds = curl_getdate(text.c_str(), nullptr);
+  const std::optional<std::time_t> seconds = HttpDateSeconds(text);
   std::tm utc{};
-  if (seconds == static_cast<std::time_t>(-1) || gmtime_r(&seconds, &utc) == nullptr)
+  if (!seconds || gmtime_r(&*seconds, &utc) == nullptr)
     return std::nullopt;
   return FromTm(utc);
 }

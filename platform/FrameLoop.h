@@ -6,8 +6,12 @@ namespace platform {
 
 class Engine;
 
-// Runs frames on the wall clock at the engine's target frame rate until `keepRunning` says stop.
-// Vertical sync is off, so the loop sleeps until the next frame is due rather than spinning.
-void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning);
+// Runs frames on the wall clock at the engine's target frame rate until `keepRunning` says stop, and
+// tells `afterFrame` (when given) each frame's own work (update and drawing) in milliseconds. On the desktop
+// it returns when the loop ends; vertical sync is off, so it sleeps until the next frame is due rather than
+// spinning. In the browser it hands the frames to the page's animation frames and returns at once: the engine
+// and what the functions capture must then live on after the call.
+void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
+                  const std::function<void(double workMs)>& afterFrame = {});
 
 }  // namespace platform

@@ -2,13 +2,14 @@
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
+
+#include "platform/LogConsole.h"
 
 namespace platform {
 
@@ -49,11 +50,10 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
 
 struct LogState {
   std::shared_ptr<MemorySink> memory = std::make_shared<MemorySink>();
-  std::shared_ptr<spdlog::sinks::stderr_sink_mt> console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+  std::shared_ptr<spdlog::sinks::sink> console = MakeConsoleSink();
   std::shared_ptr<spdlog::logger> logger;
 
   LogState() {
-    console->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger = std::make_shared<spdlog::logger>("fruitlink", spdlog::sinks_init_list{memory, console});
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::err);

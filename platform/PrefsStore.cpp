@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/StoreSync.h"
 
 namespace platform {
 
@@ -194,8 +195,11 @@ struct PrefsStore::Impl {
     const StatementUse use(put.get());
     BindText(put.get(), 1, key);
     bindValue(put.get());
-    if (sqlite3_step(put.get()) != SQLITE_DONE)
+    if (sqlite3_step(put.get()) != SQLITE_DONE) {
       Report("save \"" + key + "\"");
+    } else if (label != ":memory:") {
+      StoreWritten(label);
+    }
   }
 
   // The type of the key's value, SQLITE_NULL if absent; the value stays readable in column 0 of `get`

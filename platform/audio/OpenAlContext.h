@@ -2,10 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -13,13 +13,16 @@ namespace platform {
 // go, the context is gone and their sources with it.
 class OpenAlContext {
  public:
+  // Mixes `frames` frames into the buffer (ALC_SOFT_loopback's alcRenderSamplesSOFT).
+  using RenderSamples = void (*)(ALCdevice* device, ALCvoid* buffer, ALCsizei frames);
+
   // The default output device, or nullptr when the machine has none (or it cannot take a context).
   static std::shared_ptr<OpenAlContext> OpenSpeakers();
   // A loopback device rendering 16-bit stereo at this rate on request, or nullptr (with an error line)
   // when this OpenAL cannot provide one.
   static std::shared_ptr<OpenAlContext> OpenLoopback(int sampleRate);
 
-  OpenAlContext(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render, int sampleRate);
+  OpenAlContext(ALCdevice* device, ALCcontext* context, RenderSamples render, int sampleRate);
   ~OpenAlContext();
   OpenAlContext(const OpenAlContext&) = delete;
   OpenAlContext& operator=(const OpenAlContext&) = delete;
@@ -34,9 +37,12 @@ class OpenAlContext {
  private:
   ALCdevice* mDevice;
   ALCcontext* mContext;
-  LPALCRENDERSAMPLESSOFT mRender;
+  RenderSamples mRender;
   int mSampleRate;
 };
+
+// The device's pending ALC error as text.
+std::string AlcErrorText(ALCdevice* device);
 
 // True when no AL error is pending; otherwise logs one line naming the step that failed.
 bool CheckAl(const char* step);

@@ -40,6 +40,7 @@ SdlPresentation::SdlPresentation(Engine& engine, PresentationOptions options)
   if (!mVideo)
     mVideo = std::make_unique<SdlVideo>(true);
   if (mWindow) {
+    FollowDisplay();
     mRenderer = std::make_unique<Renderer>(mWindow->Sdl(), mFontPath);
   } else {
     FitTarget();
@@ -58,6 +59,9 @@ SdlPresentation::~SdlPresentation() {
 
 void SdlPresentation::PollInput() {
   mInput.NewFrame();
+  // Before the events, so that fingers are placed on the screen size they were made on.
+  if (mWindow && FollowDisplay() && mRenderer)
+    mRenderer->Invalidate();
   if (mVideo && mVideo->Ok()) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -125,6 +129,10 @@ PixelImage SdlPresentation::Capture() {
   return mOffscreen ? mOffscreen->ReadPixels() : PixelImage{};
 }
 
+bool SdlPresentation::DrawsInSoftware() const {
+  return !mWindow || mWindow->IsSoftware();
+}
+
 void SdlPresentation::InjectEvent(const InputEvent& event) {
   mInjected.push_back(event);
 }
@@ -135,6 +143,16 @@ void SdlPresentation::Apply(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kScreenshot)
     mScreenshotPending = true;
   mInput.Feed(event);
+}
+
+bool SdlPresentation::FollowDisplay() {
+  const std::optional<ScreenSize> size = mWindow->FollowDisplay();
+  if (!size)
+    return false;
+  mEngine.SetScreenSize(size->width, size->height);
+  mWidth = size->width;
+  mHeight = size->height;
+  return true;
 }
 
 void SdlPresentation::FitTarget() {

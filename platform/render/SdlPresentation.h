@@ -59,10 +59,14 @@ class SdlPresentation : public Presentation {
   UiEventSystem& GetUiEvents() { return mUi; }
   bool HasWindow() const { return mWindow != nullptr; }
   bool CanDraw() const { return mRenderer != nullptr; }
+  // True unless a window draws through the GPU.
+  bool DrawsInSoftware() const;
   const std::string& FontPath() const { return mFontPath; }
 
  private:
   void Apply(const InputEvent& event);
+  // Gives the engine the screen size the display asks for (the browser's canvas); true if it changed.
+  bool FollowDisplay();
   // Matches the drawing target to the engine's screen size.
   void FitTarget();
   // False when the frame equals the one already on the target.

@@ -2,70 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <string_view>
 
 #include <SDL.h>
 
 #include "platform/Log.h"
+#include "platform/render/DisplayBackend.h"
 
 namespace platform {
 
-namespace {
-
-// On Linux every GPU shows up under /dev/dri; elsewhere there is no such cheap test.
-bool HasGpuDevice() {
-#ifdef __linux__
-  std::error_code error;
-  return std::filesystem::exists("/dev/dri", error);
-#else
-  return true;
-#endif
-}
-
-// The GL renderer's name when it is one of Mesa's CPU rasterisers; empty otherwise.
-std::string EmulatedGpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
-    return "";
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr)
-    return "";
-  const std::string text(reinterpret_cast<const char*>(name));
-  for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
-    if (text.find(cpu) != std::string::npos)
-      return text;
-  }
-  return "";
-}
-
-}  // namespace
-
 Window::Window(const WindowOptions& options)
     : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)) {
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen)
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mWidth,
-                             mHeight, flags);
+  const WindowPlacement place = DisplayBackend::Place(mWidth, mHeight, options.fullscreen);
+  mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             place.width, place.height, place.flags);
   if (mWindow == nullptr) {
     Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (HasGpuDevice()) {
+  if (const std::string reason = DisplayBackend::SoftwareReason(); reason.empty()) {
     mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
   } else {
-    // Without one Mesa could only emulate a GPU on the CPU, after loading its compiler.
-    SDL_SetError("no GPU device");
+    SDL_SetError("%s", reason.c_str());
   }
   if (mRenderer == nullptr) {
     Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
-  } else if (const std::string emulated = EmulatedGpu(mRenderer); !emulated.empty()) {
+  } else if (const std::string emulated = DisplayBackend::EmulatedGpu(mRenderer); !emulated.empty()) {
     // Such a GPU runs on the CPU and draws this game's frames slower than SDL's own software renderer,
     // which also redraws only what changed.
     Log::Info("The GPU is emulated on the CPU (" + emulated + "); drawing in software.");
@@ -99,6 +62,15 @@ void Window::SetScreenSize(int width, int height) {
   mHeight = std::max(height, 1);
   if (mRenderer != nullptr)
     SDL_RenderSetLogicalSize(mRenderer, mWidth, mHeight);
+}
+
+std::optional<ScreenSize> Window::FollowDisplay() {
+  if (mWindow == nullptr)
+    return std::nullopt;
+  const std::optional<ScreenSize> size = DisplayBackend::Follow(mWindow, {mWidth, mHeight});
+  if (size)
+    SetScreenSize(size->width, size->height);
+  return size;
 }
 
 void Window::Present() {

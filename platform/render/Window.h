@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/render/DisplayBackend.h"
 #include "platform/render/PixelImage.h"
 
 struct SDL_Renderer;
@@ -32,6 +34,9 @@ class Window {
   bool IsSoftware() const { return mSoftware; }
   // Changes the game's screen size that the window letterboxes.
   void SetScreenSize(int width, int height);
+  // Takes the game's screen size the display now asks for (the browser's canvas after a resize or
+  // rotation) and returns it; nothing when it stays (always on the desktop).
+  std::optional<ScreenSize> FollowDisplay();
   void Present();
   // The game's area of the frame being drawn (before Present), at its size in window pixels.
   PixelImage ReadPixels() const;

@@ -1,0 +1,58 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "app/PlaySceneDump.h"
+#include "game/GameComponents.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/render/SdlPresentation.h"
+#include "toolkit/NetTime.h"
+
+namespace app {
+
+namespace {
+
+std::string AssetsNextToExecutable() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("assets") : (exe.parent_path() / "assets").string();
+}
+
+}  // namespace
+
+GameSession::GameSession(const AppOptions& options, bool headless, const std::string& dataDir) {
+  platform::EngineOptions engineOptions;
+  engineOptions.screenWidth = options.width;
+  engineOptions.screenHeight = options.height;
+  engineOptions.assetsDir = options.assetsDir.empty() ? AssetsNextToExecutable() : options.assetsDir;
+  if (!dataDir.empty())
+    engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
+  engineOptions.seed = options.seed;
+  engineOptions.audioMode =
+      headless ? platform::AudioDevice::Mode::kLoopback : platform::AudioDevice::Mode::kSpeakers;
+  if (!options.netTimeUrl.empty())
+    NetTime::kServerUrl = options.netTimeUrl;
+  mEngine = std::make_unique<platform::Engine>(engineOptions);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  RegisterPlaySceneDump();
+
+  platform::PresentationOptions presentationOptions;
+  presentationOptions.headless = headless;
+  presentationOptions.fullscreen = options.fullscreen;
+  // Nobody looks at a headless frame until a screenshot asks for it.
+  presentationOptions.drawEachFrame = !headless;
+  presentationOptions.screenshotDir = dataDir;
+  mPresentation = std::make_unique<platform::SdlPresentation>(*mEngine, presentationOptions);
+  mEngine->SetPresentation(mPresentation.get());
+  mEngine->LoadSceneNow(kFirstScene);
+}
+
+GameSession::~GameSession() {
+  mEngine->SetPresentation(nullptr);
+  mPresentation.reset();
+}
+
+}  // namespace app

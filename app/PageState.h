@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// What the page's test hook reports besides the game itself: the frame loop's measurements.
+struct PageFrameStats {
+  std::vector<double> frameWorkMs;
+  // performance.now() when the first menu frame was drawn; negative while it has not been.
+  double firstMenuFrameMs = -1;
+  double heapBytes = 0;
+  double peakHeapBytes = 0;
+  bool software = true;
+};
+
+// The state the browser tests read, taken from the running game (it changes nothing): scene, game
+// state, mode, level, the board's cells and the clickable buttons at their places on the page (CSS
+// pixels from the canvas's top-left, through `toPage` from screen pixels with the origin top-left),
+// the open panel, music, time bar, magnifiers, stored preferences, screen size and the frame stats.
+nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
+                         const std::function<platform::Vec2(platform::Vec2)>& toPage);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+// The browser's entry: main sets up and returns, and the page's animation frames run the game.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/AutoPlayer.h"
+#include "app/GameSession.h"
+#include "app/PageState.h"
+#include "platform/Engine.h"
+#include "platform/FrameLoop.h"
+#include "platform/FrameTimes.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/render/SdlPresentation.h"
+#include "platform/web/BrowserStorage.h"
+#include "platform/web/PageHooks.h"
+
+namespace {
+
+// Everything the frames use lives here, past main's return.
+struct WebGame {
+  app::AppOptions options;
+  std::unique_ptr<app::GameSession> session;
+  std::unique_ptr<app::AutoPlayer> player;
+  platform::FrameTimes times;
+  app::PageFrameStats stats;
+  bool menuLoaded = false;
+};
+
+WebGame& Game() {
+  static WebGame game;
+  return game;
+}
+
+std::string StateJson() {
+  WebGame& game = Game();
+  if (!game.session)
+    return "null";
+  game.stats.frameWorkMs = game.times.Recent();
+  game.stats.heapBytes = static_cast<double>(platform::web::HeapInUse());
+  platform::Engine& engine = game.session->GetEngine();
+  const int width = engine.ScreenWidth();
+  const int height = engine.ScreenHeight();
+  return app::PageState(engine, game.stats,
+                        [width, height](platform::Vec2 screen) {
+                          return platform::web::ScreenToPage(screen, width, height);
+                        })
+      .dump();
+}
+
+// A frame drawn with the menu scene loaded before it is the first menu frame.
+void AfterFrame(double workMs) {
+  WebGame& game = Game();
+  game.times.Add(workMs);
+  const double heap = static_cast<double>(platform::web::HeapInUse());
+  if (heap > game.stats.peakHeapBytes)
+    game.stats.peakHeapBytes = heap;
+  if (game.stats.firstMenuFrameMs < 0) {
+    if (game.menuLoaded)
+      game.stats.firstMenuFrameMs = platform::web::PageNowMs();
+    game.menuLoaded = game.session->GetEngine().GetScene().Name() == "Menu";
+  }
+}
+
+void Start(bool persistent) {
+  WebGame& game = Game();
+  game.session = std::make_unique<app::GameSession>(
+      game.options, false, persistent ? std::string(platform::web::kSaveFolder) : std::string());
+  game.stats.software = game.session->GetPresentation().DrawsInSoftware();
+  platform::web::ExportStateHook(StateJson);
+  if (game.options.mode == app::AppOptions::Mode::kAutoplay) {
+    app::AutoPlayer::Settings settings;
+    settings.mode = game.options.autoplayMode;
+    settings.levels = game.options.autoplayLevels;
+    settings.tapDelay = game.options.tapDelay;
+    game.player = std::make_unique<app::AutoPlayer>(game.session->GetEngine(),
+                                                    game.session->GetPresentation(), settings, std::cout);
+  }
+  // The page stays on the game after a demo has played its levels.
+  platform::RunFrameLoop(
+      game.session->GetEngine(),
+      [&game] {
+        if (game.player && !game.player->Done())
+          game.player->Update();
+        return true;
+      },
+      AfterFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  std::optional<app::AppOptions> options = app::ParseCommandLine(argc, argv, exitCode);
+  if (!options)
+    return exitCode;
+  if (options->mode != app::AppOptions::Mode::kWindow && options->mode != app::AppOptions::Mode::kAutoplay) {
+    std::cerr << "The page plays the game or its demo (--autoplay); nothing else.\n";
+    return 2;
+  }
+  options->assetsDir = "/assets";
+  Game().options = *options;
+  platform::Log::Info("fruitlink starts in the browser.");
+  platform::web::MountSaveFolder(Start);
+  return 0;
+}

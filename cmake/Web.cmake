@@ -1,0 +1,87 @@
+# The browser build (emcmake): the engine, game and app libraries as on the desktop, with the web
+# backends of platform/web/ in place of the desktop files they replace, SDL2 and SQLite from the cache
+# scripts/web fills, OpenAL from Emscripten, and the natively baked assets preloaded. No tests,
+# benchmarks or baker: those run natively.
+set(FRUITLINK_WEB_SDL2 "" CACHE PATH "SDL2 built with emcc (prefix with include/SDL2 and lib)")
+set(FRUITLINK_WEB_SQLITE3 "" CACHE PATH "SQLite built with emcc (prefix with include and lib)")
+set(FRUITLINK_WEB_ASSETS "" CACHE PATH "The natively baked assets folder")
+foreach(var FRUITLINK_WEB_SDL2 FRUITLINK_WEB_SQLITE3 FRUITLINK_WEB_ASSETS)
+  if(NOT IS_DIRECTORY "${${var}}")
+    message(FATAL_ERROR "${var} must name a folder (scripts/web sets it)")
+  endif()
+endforeach()
+
+# The engine catches what a hook throws, so exceptions stay on at compile and link.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Header-only libraries from the machine's include folder, staged alone: the whole of /usr/include
+# would bring the host's C library headers in.
+set(WEB_HEADERS ${CMAKE_BINARY_DIR}/headers)
+foreach(dir spdlog fmt nlohmann CLI stb)
+  file(MAKE_DIRECTORY ${WEB_HEADERS})
+  file(CREATE_LINK /usr/include/${dir} ${WEB_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+
+add_library(web_sdl2 STATIC IMPORTED)
+set_target_properties(web_sdl2 PROPERTIES IMPORTED_LOCATION ${FRUITLINK_WEB_SDL2}/lib/libSDL2.a)
+add_library(web_sqlite3 STATIC IMPORTED)
+set_target_properties(web_sqlite3 PROPERTIES
+  IMPORTED_LOCATION ${FRUITLINK_WEB_SQLITE3}/lib/libsqlite3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${FRUITLINK_WEB_SQLITE3}/include)
+
+function(fruitlink_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Each desktop backend here has a file of the same name in platform/web/.
+set(DESKTOP_BACKENDS
+  platform/FrameLoop.cpp platform/HttpClient.cpp platform/HttpDate.cpp platform/LogConsole.cpp
+  platform/StoreSync.cpp platform/audio/OpenAlBackend.cpp platform/render/DisplayBackend.cpp)
+file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+foreach(file ${DESKTOP_BACKENDS})
+  list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/${file})
+endforeach()
+add_library(platform STATIC ${PLATFORM_SOURCES})
+# Ahead of the SDL 1.3-era headers that Emscripten puts on the system path.
+target_include_directories(platform BEFORE PUBLIC ${FRUITLINK_WEB_SDL2}/include/SDL2)
+target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(platform SYSTEM PUBLIC ${WEB_HEADERS} ${WEB_HEADERS}/stb)
+target_compile_definitions(platform PUBLIC FMT_HEADER_ONLY)
+target_link_libraries(platform PUBLIC web_sdl2 web_sqlite3)
+fruitlink_warnings(platform)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS toolkit/*.cpp game/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC platform)
+fruitlink_warnings(game)
+
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+add_library(app STATIC ${APP_SOURCES})
+target_link_libraries(app PUBLIC game)
+fruitlink_warnings(app)
+
+# The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV.
+set(WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
+add_custom_command(
+  OUTPUT ${WEB_ASSETS}/.staged
+  COMMAND ${CMAKE_COMMAND} -DFROM=${FRUITLINK_WEB_ASSETS} -DTO=${WEB_ASSETS}
+          -P ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  DEPENDS ${FRUITLINK_WEB_ASSETS}/.copied ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  COMMENT "Staging the assets for the page in ${WEB_ASSETS}"
+  VERBATIM)
+add_custom_target(web_assets DEPENDS ${WEB_ASSETS}/.staged)
+
+add_executable(fruitlink app/web/main.cpp)
+add_dependencies(fruitlink web_assets)
+target_link_libraries(fruitlink PRIVATE app)
+fruitlink_warnings(fruitlink)
+target_link_options(fruitlink PRIVATE
+  -lopenal -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sMAXIMUM_MEMORY=128MB
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  --preload-file ${WEB_ASSETS}@/assets
+  --exclude-file ${WEB_ASSETS}/.staged)
+set_property(TARGET fruitlink APPEND PROPERTY LINK_DEPENDS ${WEB_ASSETS}/.staged)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace platform {
+
+// Where the window opens: its size in pixels and SDL's window flags.
+struct WindowPlacement {
+  int width = 0;
+  int height = 0;
+  std::uint32_t flags = 0;
+};
+
+// A size of the game's screen in pixels.
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// The parts of the window that differ between the desktop and the browser.
+class DisplayBackend {
+ public:
+  // The window for a game screen of this size: the desktop opens it at that size, resizable; the
+  // browser takes its canvas's pixels (CSS size times the device pixel ratio).
+  static WindowPlacement Place(int gameWidth, int gameHeight, bool fullscreen);
+  // Why no accelerated renderer is worth trying (no GPU, or a GPU emulated on the CPU), or empty.
+  static std::string SoftwareReason();
+  // The name of a CPU-emulated GPU behind an accelerated renderer just made, or empty.
+  static std::string EmulatedGpu(SDL_Renderer* renderer);
+  // The game's screen size the display now asks for, when it differs from `current`: in the browser
+  // the canvas after a resize or rotation, portrait only (a landscape canvas gets the portrait size
+  // that fits its height, letterboxed); never on the desktop, whose window letterboxes a fixed size.
+  static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
+};
+
+}  // namespace platform
