@@ -84,7 +84,7 @@ for (const size of site.kSizes) {
         assert.ok(cell.x > 0 && cell.x < size.width && cell.y > 0 && cell.y < size.height,
                   'tile ' + cell.i + ',' + cell.j + ' off screen at ' + cell.x + ',' + cell.y);
       }
-      await page.waitForTimeout(600);
+      await page.waitForTimeout(2000);
       await site.screenshot(page, size, 'level');
     });
 

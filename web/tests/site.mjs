@@ -74,6 +74,10 @@ export function consoleErrors(page) {
       errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push('uncaught: ' + error.message));
+  page.on('response', (response) => {
+    if (response.status() >= 400)
+      errors.push('HTTP ' + response.status() + ' ' + response.url());
+  });
   return errors;
 }
 
