@@ -78,10 +78,13 @@ function assemble({ module, site, icons }) {
   fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
   files.push('manifest.webmanifest');
 
-  // The page names the small icon for tabs and home screens; without it, it names none.
+  // The page names the small icon for tabs and home screens; without it, an empty one, so that the
+  // browser asks for no favicon.ico.
   let page = fs.readFileSync(path.join(kWeb, 'index.html'), 'utf8');
-  if (!files.includes('icons/fruitlink-192.png'))
-    page = page.split('\n').filter((line) => !line.includes('icons/fruitlink-192.png')).join('\n');
+  if (!files.includes('icons/fruitlink-192.png')) {
+    page = page.split('\n').filter((line) => !line.includes('icons/fruitlink-192.png')).join('\n')
+               .replace('<link rel="manifest"', '<link rel="icon" href="data:,">\n<link rel="manifest"');
+  }
   fs.writeFileSync(path.join(site, 'index.html'), page);
   files.push('index.html');
 
