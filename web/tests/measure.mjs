@@ -36,6 +36,7 @@ async function visits(browser, server) {
   const first = [];
   const later = [];
   let transferred = 0;
+  let startProfile = null;
   for (let run = 0; run < kRuns; ++run) {
     const context = await site.phone(browser, kLevelSize);
     const page = await context.newPage();
@@ -48,9 +49,18 @@ async function visits(browser, server) {
       await page.reload();
       later.push((await site.waitForMenu(page)).firstMenuFrameMs);
     }
+    if (kProfile && run === 0) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+      await page.reload();
+      await site.waitForMenu(page);
+      startProfile = (await cdp.send('Profiler.stop')).profile;
+    }
     await context.close();
   }
-  return { first, later, transferred };
+  return { first, later, transferred, startProfile };
 }
 
 // requestAnimationFrame intervals and the game's own work per frame, over kFrames frames of a level.
@@ -65,18 +75,20 @@ async function levelFrames(page, touching) {
     requestAnimationFrame(step);
   }, kFrames);
   const startFrames = (await site.state(page)).frames;
-  while ((await page.evaluate(() => window.__frames.length)) <= kFrames) {
-    if (touching) {
-      const s = await site.state(page);
-      const [pair] = s.panel === 'none' ? site.linkablePairs(s) : [];
-      if (pair) {
-        await site.touch(page, pair[0].x, pair[0].y);
-        await page.waitForTimeout(120);
-        await site.touch(page, pair[1].x, pair[1].y);
-      }
-      await page.waitForTimeout(150);
-    } else {
+  // The hook is read once per batch of pairs (a read costs the page about 9 ms): pairs that link stay
+  // linkable while other tiles go, so every disjoint linkable pair of one reading is touched in turn.
+  const framesSoFar = () => page.evaluate(() => window.__frames.length);
+  while ((await framesSoFar()) <= kFrames) {
+    const pairs = touching ? disjoint(site.linkablePairs(await site.state(page))) : [];
+    if (pairs.length === 0)
       await page.waitForTimeout(200);
+    for (const [a, b] of pairs) {
+      await site.touch(page, a.x, a.y);
+      await page.waitForTimeout(120);
+      await site.touch(page, b.x, b.y);
+      await page.waitForTimeout(250);
+      if ((await framesSoFar()) > kFrames)
+        break;
     }
   }
   const times = await page.evaluate(() => window.__frames);
@@ -85,6 +97,17 @@ async function levelFrames(page, touching) {
   const ran = Math.min(s.frames - startFrames, s.frameWorkMs.length);
   const work = s.frameWorkMs.slice(-ran);
   return { intervals, work, renderer: s.renderer, panel: s.panel };
+}
+
+function disjoint(pairs) {
+  const used = new Set();
+  return pairs.filter(([a, b]) => {
+    const keys = [a.i + ',' + a.j, b.i + ',' + b.j];
+    if (keys.some((key) => used.has(key)))
+      return false;
+    keys.forEach((key) => used.add(key));
+    return true;
+  });
 }
 
 async function level(browser, server) {
@@ -188,6 +211,7 @@ try {
     },
     memory,
     profile: frames.profile ? topFunctions(frames.profile) : null,
+    startProfile: visit.startProfile ? topFunctions(visit.startProfile) : null,
   };
   fs.mkdirSync(path.join(site.kRepo, 'build-web'), { recursive: true });
   fs.writeFileSync(path.join(site.kRepo, 'build-web', 'measure.json'), JSON.stringify(result, null, 2));
@@ -206,8 +230,10 @@ try {
   for (const row of rows)
     console.log('| ' + row.join(' | ') + ' |');
   console.log(memory.summary);
-  if (result.profile)
-    console.log(JSON.stringify(result.profile, null, 1));
+  for (const [what, top] of [['level', result.profile], ['later start', result.startProfile]]) {
+    if (top)
+      console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
+  }
 } finally {
   await browser.close();
   await server.stop();
