@@ -41,6 +41,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--assets", options.assetsDir, "Folder of the baked assets");
   cli.add_option("--net-time-url", options.netTimeUrl,
                  "HTTPS address whose Date header gives the network time");
+  cli.add_option("--language", options.language,
+                 "Language of the game: zh-Hans, zh-Hant or en (default: the system's locale)")
+      ->check(CLI::IsMember({"zh-Hans", "zh-Hant", "en"}));
   CLI::Option* autoplayFlag =
       cli.add_flag("--autoplay", autoplay, "Let the game play itself from the menu through the levels");
   cli.add_option("--mode", options.autoplayMode, "Autoplay: the mode to play, 1 to 3 (default 1)")

@@ -21,6 +21,8 @@ struct AppOptions {
   // Empty: the "assets" folder next to the executable.
   std::string assetsDir;
   std::string netTimeUrl;
+  // "zh-Hans", "zh-Hant" or "en"; empty: the system's locale chooses.
+  std::string language;
   // kAutoplay: without a window or sound device, at a fixed step and full speed.
   bool headless = false;
   // kAutoplay: the menu's mode button, the levels to play and the seconds between taps.

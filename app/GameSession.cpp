@@ -5,8 +5,12 @@
 #include "app/GameApp.h"
 #include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
+#include "game/foundation/GameDefine.h"
+#include "game/foundation/GameLocale.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/SystemLocale.h"
 #include "platform/render/SdlPresentation.h"
 #include "toolkit/NetTime.h"
 
@@ -20,9 +24,19 @@ std::string AssetsNextToExecutable() {
   return error ? std::string("assets") : (exe.parent_path() / "assets").string();
 }
 
+// The language is fixed once, before anything loads, so every word image and text agrees.
+void ChooseLanguage(const AppOptions& options) {
+  const std::string locale = options.language.empty() ? platform::PreferredLocale() : options.language;
+  GameDefine::kLauguage = GameLocale::FromLocale(locale);
+  platform::Log::Info(std::string("Language ") + GameLocale::Tag(GameDefine::kLauguage) +
+                      (options.language.empty() ? " from the system locale \"" + locale + "\"."
+                                                : std::string(" from --language.")));
+}
+
 }  // namespace
 
 GameSession::GameSession(const AppOptions& options, bool headless, const std::string& dataDir) {
+  ChooseLanguage(options);
   platform::EngineOptions engineOptions;
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;

@@ -12,8 +12,8 @@ class SdlPresentation;
 
 namespace app {
 
-// The engine and its presentation made for the command line, with the game's components registered and
-// the first scene loaded: what the desktop's window loop, the headless driver and the browser's frame
+// The engine and its presentation made for the command line, with the language chosen, the game's
+// components registered and the first scene loaded: what the desktop's window loop, the headless driver and the browser's frame
 // loop all run.
 class GameSession {
  public:

@@ -125,6 +125,13 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
     case Kind::kQuit:
       mQuit = true;
       return std::nullopt;
+    case Kind::kBackground: {
+      InputEvent event;
+      event.kind = InputEvent::Kind::kLeftForeground;
+      mPresentation.InjectEvent(event);
+      Frames(1);
+      return std::nullopt;
+    }
   }
   return "unknown command";
 }

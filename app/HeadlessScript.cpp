@@ -43,7 +43,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
                                                      {"scene", Kind::kScene},
                                                      {"screenshot", Kind::kScreenshot},
                                                      {"dump", Kind::kDump},
-                                                     {"quit", Kind::kQuit}};
+                                                     {"quit", Kind::kQuit},
+                                                     {"background", Kind::kBackground}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -100,6 +101,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
         break;
       }
       case Kind::kQuit:
+      case Kind::kBackground:
         break;
     }
     if (!AtEnd(words))

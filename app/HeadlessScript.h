@@ -22,7 +22,8 @@ struct ScriptCommand {
     kScene,
     kScreenshot,
     kDump,
-    kQuit
+    kQuit,
+    kBackground
   };
   Kind kind = Kind::kWait;
   int line = 0;

@@ -37,7 +37,8 @@ endfunction()
 # Each desktop backend here has a file of the same name in platform/web/.
 set(DESKTOP_BACKENDS
   platform/FrameLoop.cpp platform/HttpClient.cpp platform/HttpDate.cpp platform/LogConsole.cpp
-  platform/StoreSync.cpp platform/audio/OpenAlBackend.cpp platform/render/DisplayBackend.cpp)
+  platform/StoreSync.cpp platform/SystemLocale.cpp platform/audio/OpenAlBackend.cpp
+  platform/render/DisplayBackend.cpp)
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 foreach(file ${DESKTOP_BACKENDS})
   list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/${file})
@@ -62,13 +63,15 @@ add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game)
 fruitlink_warnings(app)
 
-# The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV.
+# The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV, and the font
+# cut down to the game's characters.
+file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS game/* toolkit/* app/* platform/* assets/*.json)
 set(WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
 add_custom_command(
   OUTPUT ${WEB_ASSETS}/.staged
-  COMMAND ${CMAKE_COMMAND} -DFROM=${FRUITLINK_WEB_ASSETS} -DTO=${WEB_ASSETS}
-          -P ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
-  DEPENDS ${FRUITLINK_WEB_ASSETS}/.copied ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${FRUITLINK_WEB_ASSETS} -DTO=${WEB_ASSETS} -DSOURCES=${CMAKE_SOURCE_DIR}
+          -DFONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc -P ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake
+  DEPENDS ${FRUITLINK_WEB_ASSETS}/.copied ${CMAKE_SOURCE_DIR}/cmake/StageWebAssets.cmake ${FONT_TEXT_SOURCES}
   COMMENT "Staging the assets for the page in ${WEB_ASSETS}"
   VERBATIM)
 add_custom_target(web_assets DEPENDS ${WEB_ASSETS}/.staged)

@@ -5,6 +5,7 @@
 #include "game/board/LLKManager.h"
 #include "game/frontend/GameOver.h"
 #include "game/frontend/GamePause.h"
+#include "game/frontend/GameTextLabel.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/props/LLKUIProp.h"
@@ -40,6 +41,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<MainMenu>("MainMenu");
   platform::ComponentRegistry::Register<GameOver>("GameOver");
   platform::ComponentRegistry::Register<GamePause>("GamePause");
+  platform::ComponentRegistry::Register<GameTextLabel>("GameTextLabel");
   platform::ComponentRegistry::Register<QZAnimate>("QZAnimate");
   platform::ComponentRegistry::Register<QZActionUI>("QZActionUI");
   platform::ComponentRegistry::Register<QZButton>("QZButton");

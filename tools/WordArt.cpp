@@ -136,6 +136,27 @@ Surface WordImage(cairo_font_face_t* pFace, const std::string& pText, const Word
   return out;
 }
 
+// A word drawn for a picture of the given pixel size: the game stretches every form of a word over one
+// place on screen, so each form keeps the size of the Simplified one. A word that does not fit is drawn
+// smaller, outline and all; the word sits in the middle.
+Surface FittedWordImage(cairo_font_face_t* pFace, const std::string& pText, const WordStyle& pStyle,
+                        bool pEmbolden, int pWidth, int pHeight) {
+  Surface word = WordImage(pFace, pText, pStyle, pEmbolden);
+  for (double scale = std::min(1.0, std::min(static_cast<double>(pWidth) / Width(word),
+                                             static_cast<double>(pHeight) / Height(word)));
+       (Width(word) > pWidth || Height(word) > pHeight) && scale > 0.1; scale *= 0.97) {
+    WordStyle smaller = pStyle;
+    smaller.mSize *= scale;
+    smaller.mOutlineWidth *= scale;
+    word = WordImage(pFace, pText, smaller, pEmbolden);
+  }
+  Surface out = NewSurface(pWidth, pHeight);
+  Context cr = NewContext(out);
+  cairo_set_source_surface(cr.get(), word.get(), (pWidth - Width(word)) / 2, (pHeight - Height(word)) / 2);
+  cairo_paint(cr.get());
+  return out;
+}
+
 // "水果连连看" as five bouncing fruit-coloured letters over "fruitlink".
 Surface TitleImage(const FontLibrary& pFonts) {
   constexpr int kWidth = 600;
@@ -204,22 +225,31 @@ void BakeWords(AssetSink& pSink, const FontLibrary& pFonts) {
     pSink.Fail("word art needs both text fonts");
     return;
   }
+  const auto covered = [&](cairo_font_face_t* pFace, const char* pText) {
+    if (pFonts.Covers(pFace, pText))
+      return true;
+    pSink.Fail(std::string("the font lacks a glyph of \"") + pText + "\"");
+    return false;
+  };
   for (const Word& word : kWords) {
     const std::string base = word.mPath;
     const struct {
       const char* mSuffix;
       const char* mText;
       cairo_font_face_t* mFace;
-    } forms[] = {{"_CN", word.mSimplified, pFonts.Cjk()},
-                 {"_CTW", word.mTraditional, pFonts.Cjk()},
-                 {"_EN", word.mEnglish, pFonts.Latin()}};
+    } forms[] = {{"_CTW", word.mTraditional, pFonts.Cjk()}, {"_EN", word.mEnglish, pFonts.Latin()}};
+    if (!covered(pFonts.Cjk(), word.mSimplified))
+      continue;
+    // The Simplified form sets the size of the word's place.
+    Surface simplified = WordImage(pFonts.Cjk(), word.mSimplified, word.mStyle, true);
+    const int width = Width(simplified);
+    const int height = Height(simplified);
+    pSink.Png(base + "_CN", simplified);
     for (const auto& form : forms) {
-      if (!pFonts.Covers(form.mFace, form.mText)) {
-        pSink.Fail(std::string("the font lacks a glyph of \"") + form.mText + "\"");
+      if (!covered(form.mFace, form.mText))
         continue;
-      }
-      pSink.Png(base + form.mSuffix,
-                WordImage(form.mFace, form.mText, word.mStyle, form.mFace == pFonts.Cjk()));
+      pSink.Png(base + form.mSuffix, FittedWordImage(form.mFace, form.mText, word.mStyle,
+                                                     form.mFace == pFonts.Cjk(), width, height));
     }
   }
   pSink.Png("Assets/GameRes/Sprite/UI/Title", TitleImage(pFonts));

@@ -5,6 +5,7 @@
 
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/GameText.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/QZLoader.h"
 #include "game/scene/GameLayer.h"
@@ -129,10 +130,6 @@ void GameOver::InitText() {
     else
       platform::Log::Error("GameOver: the play scene has no board; the best combo shows 0.");
   }
-  // Whole seconds, the fraction dropped: 59.9 s shows as 0'59''.
-  const int t = static_cast<int>(playSeconds);
-  const int minutes = t / 60;
-  const int seconds = t % 60;
   const auto show = [this](const std::string& path, const std::string& text) {
     platform::SceneObject* child = BoardChild(path);
     platform::Text* label = child != nullptr ? child->GetComponent<platform::Text>() : nullptr;
@@ -142,7 +139,8 @@ void GameOver::InitText() {
       platform::Log::Error("GameOver: '" + path + "' has no Text.");
   };
   show("WordGroup/Text01", std::to_string(comboMax));
-  show("WordGroup/Text02", std::to_string(minutes) + "'" + std::to_string(seconds) + "''");
+  // Whole seconds, the fraction dropped: 59.9 s shows as 0'59''.
+  show("WordGroup/Text02", GameText::PlayTime(static_cast<int>(playSeconds)));
   show("WordGroup/Text03", std::to_string(score));
 }
 

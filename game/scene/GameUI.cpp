@@ -69,6 +69,11 @@ void GameUI::OnFirstFrame() {
 void GameUI::OnFrame() {
   if (GameDefine::kGameState != GameState::kInGamePlay)
     return;
+  // A player who went elsewhere finds the level paused behind the panel; only the panel resumes it.
+  if (platform::Input::LeftForeground()) {
+    ClickButton(kPauseButton);
+    return;
+  }
   // The phone's back key does what the pause button does.
   if (platform::Input::EscapePressed()) {
     ClickButton(kPauseButton);

@@ -14,7 +14,8 @@ class GameUI : public platform::Component {
  public:
   // Registers with the root and builds the top and bottom bars.
   void OnFirstFrame() override;
-  // Advances the level timer in play; a bar that runs out loses the level.
+  // In play: pauses as the pause button does when the application left the foreground or escape was
+  // pressed; otherwise advances the level timer, and a bar that runs out loses the level.
   void OnFrame() override;
 
   // Shows a magnifier count (smaller type above 999).

@@ -29,6 +29,9 @@ Vec2 Input::MousePosition() {
 bool Input::EscapePressed() {
   return gSource != nullptr && gSource->EscapePressed();
 }
+bool Input::LeftForeground() {
+  return gSource != nullptr && gSource->LeftForeground();
+}
 
 void Input::SetSource(const InputState* state) {
   gSource = state;

@@ -23,6 +23,9 @@ class Input {
   static Vec2 MousePosition();
   // The back key or Escape went down this frame.
   static bool EscapePressed();
+  // The application left the foreground this frame (another app or tab, a minimised or unfocused
+  // window), however often and whatever came back after it within the frame.
+  static bool LeftForeground();
 
   // The state the facade reads, or nullptr; not owned, must outlive its use.
   static void SetSource(const InputState* state);

@@ -20,6 +20,9 @@ struct InputEvent {
     kScreenshot,
     // The window was closed.
     kQuit,
+    // The application left the foreground: its window or page was hidden, minimised or lost the keyboard
+    // focus, or the phone sent it to the background.
+    kLeftForeground,
   };
   Kind kind = Kind::kMouseMove;
   // The finger for finger events, the button (0 left, 1 right, 2 middle) for mouse buttons.

@@ -19,6 +19,7 @@ void InputState::NewFrame() {
   mDown.fill(false);
   mUp.fill(false);
   mEscape = false;
+  mLeftForeground = false;
   mPointerActions.clear();
 }
 
@@ -87,6 +88,9 @@ void InputState::Feed(const InputEvent& event) {
       break;
     case Kind::kEscape:
       mEscape = true;
+      break;
+    case Kind::kLeftForeground:
+      mLeftForeground = true;
       break;
     case Kind::kScreenshot:
     case Kind::kQuit:

@@ -11,8 +11,8 @@
 namespace platform {
 
 // The input of one frame: the touches with their phases, the mouse buttons (held, went down, went up),
-// the mouse position, the escape flag, and the pointer changes for the UI in the order they happened.
-// Feed it the frame's events after NewFrame; "this frame" flags last until the next NewFrame.
+// the mouse position, the escape and left-foreground flags, and the pointer changes for the UI in the order
+// they happened. Feed it the frame's events after NewFrame; "this frame" flags last until the next NewFrame.
 class InputState {
  public:
   static constexpr int kMouseButtons = 3;
@@ -29,6 +29,7 @@ class InputState {
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return mMousePosition; }
   bool EscapePressed() const { return mEscape; }
+  bool LeftForeground() const { return mLeftForeground; }
   const std::vector<PointerAction>& PointerActions() const { return mPointerActions; }
 
  private:
@@ -41,6 +42,7 @@ class InputState {
   std::array<bool, kMouseButtons> mUp{};
   Vec2 mMousePosition;
   bool mEscape = false;
+  bool mLeftForeground = false;
   std::vector<PointerAction> mPointerActions;
 };
 

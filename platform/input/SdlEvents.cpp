@@ -33,12 +33,28 @@ Vec2 MousePoint(int x, int y, int height) {
   return {static_cast<float>(x), static_cast<float>(height - y)};
 }
 
+// The ways a window stops being the player's. SDL's browser backend reports a hidden page (another tab or
+// app, the screen off) as hidden and a blurred one as focus lost. The returns (shown, restored, focus
+// gained) are left out: coming back changes nothing by itself.
+bool LeavesTheForeground(Uint8 windowEvent) {
+  return windowEvent == SDL_WINDOWEVENT_MINIMIZED || windowEvent == SDL_WINDOWEVENT_HIDDEN ||
+         windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
+}
+
 }  // namespace
 
 std::optional<InputEvent> SdlEvents::Translate(const SDL_Event& event, int screenWidth, int screenHeight) {
   switch (event.type) {
     case SDL_QUIT:
       return InputEvent{InputEvent::Kind::kQuit, 0, {}, false};
+    case SDL_WINDOWEVENT:
+      if (!LeavesTheForeground(event.window.event))
+        return std::nullopt;
+      return InputEvent{InputEvent::Kind::kLeftForeground, 0, {}, false};
+    // A phone may suspend the application between the two, so either one counts.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      return InputEvent{InputEvent::Kind::kLeftForeground, 0, {}, false};
     case SDL_KEYDOWN:
       if (event.key.repeat != 0)
         return std::nullopt;

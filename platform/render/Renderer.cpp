@@ -29,9 +29,12 @@ namespace {
 constexpr std::size_t kMaxTextTextures = 256;
 // About 8 MiB of RGBA.
 constexpr std::size_t kMaxTextPixels = 2u << 20;
-// Enough for every picture of a 1080 x 1920 screen at its size on screen.
+// Enough for every picture of a 1080 x 1920 screen at its size on screen, and at least three screens'
+// worth on taller ones: a cropped full-screen background and a full-screen cover must both stay, or a
+// fading cover resizes both again every frame.
 constexpr std::size_t kMaxResizedTextures = 1024;
 constexpr std::size_t kMaxResizedPixels = 4u << 20;
+constexpr std::size_t kResizedScreens = 3;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -154,6 +157,8 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
   mScreenSize = {screenWidth, screenHeight};
+  mResized.SetMaxPixels(std::max(kMaxResizedPixels, kResizedScreens * static_cast<std::size_t>(screenWidth) *
+                                                        static_cast<std::size_t>(screenHeight)));
   mCopies.clear();
   ListWorld(scene, screenWidth, screenHeight);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;

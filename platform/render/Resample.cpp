@@ -1,7 +1,6 @@
 #include "platform/render/Resample.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -37,6 +36,12 @@ std::vector<Tap> TapsFor(int from, int to) {
     }
   }
   return taps;
+}
+
+// std::lround for a value in [0, 255]: in double the half is added exactly, and it needs no call into
+// the C library, which WebAssembly makes for lround (a third of the time spent resizing).
+std::uint8_t RoundToByte(float value) {
+  return static_cast<std::uint8_t>(static_cast<double>(value) + 0.5);
 }
 
 }  // namespace
@@ -98,8 +103,8 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
       const float* total = &sum[x * 4];
       const float a = std::clamp(total[3], 0.0f, 1.0f);
       for (int c = 0; c < 3; ++c)
-        out[c] = a > 0 ? static_cast<std::uint8_t>(std::lround(std::clamp(total[c] / a, 0.0f, 255.0f))) : 0;
-      out[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        out[c] = a > 0 ? RoundToByte(std::clamp(total[c] / a, 0.0f, 255.0f)) : 0;
+      out[3] = RoundToByte(a * 255.0f);
     }
   }
   return result;

@@ -33,6 +33,8 @@ class TextureCache {
   const Entry* Find(const std::string& key);
   // Takes the texture; evicts old entries to stay within the bounds (the new one always stays).
   const Entry& Insert(const std::string& key, Entry entry);
+  // Changes the pixel bound; entries beyond it go at the next Insert.
+  void SetMaxPixels(std::size_t maxPixels) { mMaxPixels = maxPixels; }
   // Destroys the textures evicted since the last call.
   void ReleaseEvicted();
   std::size_t Size() const { return mEntries.size(); }

@@ -12,6 +12,7 @@ bool gMounted = false;
 void (*gReady)(bool) = nullptr;
 
 // IndexedDB may be missing or throw (some private modes): the callback then hears why.
+// clang-format off
 EM_JS(void, MountAndLoad, (const char* folder), {
   var path = UTF8ToString(folder);
   var done = function(error) {
@@ -23,16 +24,16 @@ EM_JS(void, MountAndLoad, (const char* folder), {
     _free(buffer);
   };
   try {
-    if (typeof indexedDB == = 'undefined' || !indexedDB)
+    if (typeof indexedDB === 'undefined' || !indexedDB)
       throw new Error('no IndexedDB');
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
-    FS.syncfs(
-        true, function(error) { done(error || ""); });
+    FS.syncfs(true, function(error) { done(error || ""); });
   } catch (error) {
     done(error || 'unknown error');
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -37,6 +37,7 @@ ScreenSize PortraitFit(ScreenSize pixels) {
 
 // The unmasked name of the renderer behind the browser's WebGL when it is a CPU rasteriser, "none"
 // without WebGL, else empty; the caller frees the text.
+// clang-format off
 EM_JS(char*, CpuWebGlName, (), {
   var name = 'none';
   try {
@@ -45,7 +46,11 @@ EM_JS(char*, CpuWebGlName, (), {
     if (gl) {
       var info = gl.getExtension('WEBGL_debug_renderer_info');
       var renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-      name = / swiftshader | llvmpipe | softpipe | software / i.test(renderer) ? renderer : "";
+      var lower = renderer.toLowerCase();
+      var cpu = ["swiftshader", "llvmpipe", "softpipe", "software"].some(function(word) {
+        return lower.indexOf(word) >= 0;
+      });
+      name = cpu ? renderer : "";
       var lose = gl.getExtension('WEBGL_lose_context');
       if (lose)
         lose.loseContext();
@@ -58,6 +63,7 @@ EM_JS(char*, CpuWebGlName, (), {
   stringToUTF8(name, text, length);
   return text;
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/FrameLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <chrono>
 
@@ -37,6 +38,14 @@ void RunOneFrame() {
     loop.afterFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
 }
 
+// A hidden page gets no animation frames, so one frame runs at once: the game hears that it left the
+// foreground (and pauses, and stops its music) while hidden, not when it is shown again.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (event->hidden && Loop().engine != nullptr)
+    RunOneFrame();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
@@ -48,6 +57,8 @@ void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
   loop.last = std::chrono::steady_clock::now();
   // A frame rate of 0 follows the display's animation frames, which the browser pauses in a hidden tab.
   emscripten_set_main_loop(RunOneFrame, 0, 0);
+  // After SDL's own listener, which queues the window's hidden event that this frame then reads.
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
 }
 
 }  // namespace platform

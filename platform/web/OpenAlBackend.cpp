@@ -10,14 +10,15 @@ namespace {
 
 // Emscripten's OpenAL plays through one Web Audio context per AL context; browsers create them
 // suspended and resume them only from within a user gesture's handler (a touch's end, not its start).
+// clang-format off
 EM_JS(void, ResumeAudioAtFirstGesture, (), {
-  var events = [ 'pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown' ];
+  var events = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown'];
   var resume = function() {
     var running = true;
-    var contexts = (typeof AL != = 'undefined' && AL.contexts) ? AL.contexts : {};
+    var contexts = (typeof AL !== 'undefined' && AL.contexts) ? AL.contexts : {};
     for (var id in contexts) {
       var context = contexts[id] && contexts[id].audioCtx;
-      if (context&& context.state != = 'running') {
+      if (context && context.state !== 'running') {
         running = false;
         context.resume().catch(function(error) { console.error('Sound could not start: ' + error); });
       }
@@ -27,6 +28,7 @@ EM_JS(void, ResumeAudioAtFirstGesture, (), {
   };
   events.forEach(function(name) { document.addEventListener(name, resume, true); });
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace {
 
 std::function<std::string()> gStateJson;
 
+// clang-format off
 EM_JS(void, InstallStateHook, (), {
   Module['fruitlinkState'] = function() {
     var text = _fruitlink_state_json();
@@ -22,6 +23,7 @@ EM_JS(void, InstallStateHook, (), {
     return state;
   };
 });
+// clang-format on
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/board/LLKManager.h"
@@ -44,6 +45,10 @@ class GameRunner {
   std::filesystem::path WorkDir() const { return mDir; }
   // Later runs load their assets from `assets` instead of the binary's default folder.
   void UseAssets(const std::filesystem::path& assets) { mAssets = assets; }
+  // Later runs see this screen size ("1080x2400") instead of 1080 x 1920.
+  void UseSize(const std::string& size) { mSize = size; }
+  // Later runs get these arguments too (each a single word, such as "--language" and "en").
+  void UseArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
   // What the last run printed, for failure messages.
   std::string Output() const {
     std::ifstream in(mDir / "out.txt");
@@ -85,11 +90,11 @@ class GameRunner {
         std::filesystem::remove(entry.path());
     }
     std::ofstream(mDir / "script.txt") << script;
-    const std::string command = std::string(FRUITLINK_BINARY) +
-                                " --headless --size 1080x1920 --seed 11 --script " +
-                                (mDir / "script.txt").string() + " --data-dir " + SaveDir().string() +
-                                (mAssets.empty() ? std::string() : " --assets " + mAssets.string()) + " > " +
-                                (mDir / "out.txt").string() + " 2>&1";
+    const std::string command = std::string(FRUITLINK_BINARY) + " --headless --size " + mSize +
+                                " --seed 11 --script " + (mDir / "script.txt").string() + " --data-dir " +
+                                SaveDir().string() +
+                                (mAssets.empty() ? std::string() : " --assets " + mAssets.string()) +
+                                ExtraArguments() + " > " + (mDir / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -99,7 +104,7 @@ class GameRunner {
   pid_t Start(const std::string& script) {
     std::ofstream(mDir / "script.txt") << script;
     std::vector<std::string> args = {FRUITLINK_BINARY, "--headless",
-                                     "--size",         "1080x1920",
+                                     "--size",         mSize,
                                      "--seed",         "11",
                                      "--script",       (mDir / "script.txt").string(),
                                      "--data-dir",     SaveDir().string()};
@@ -107,6 +112,7 @@ class GameRunner {
       args.push_back("--assets");
       args.push_back(mAssets.string());
     }
+    args.insert(args.end(), mArguments.begin(), mArguments.end());
     const std::string out = (mDir / "out.txt").string();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -199,6 +205,13 @@ class GameRunner {
  private:
   using Grid = std::vector<std::vector<int>>;
 
+  std::string ExtraArguments() const {
+    std::string out;
+    for (const std::string& argument : mArguments)
+      out += " " + argument;
+    return out;
+  }
+
   static Grid ReadGrid(const nlohmann::json& board) {
     LLKManager::mMaxXNum = board["mMaxXNum"];
     LLKManager::mMaxYNum = board["mMaxYNum"];
@@ -250,4 +263,6 @@ class GameRunner {
   TestFolder mFolder;
   std::filesystem::path mDir;
   std::filesystem::path mAssets;
+  std::string mSize = "1080x1920";
+  std::vector<std::string> mArguments;
 };

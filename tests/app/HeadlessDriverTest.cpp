@@ -108,6 +108,7 @@ TEST_F(HeadlessDriver, StopsAtTheFirstCommandItCannotCarryOut) {
       {"# comment\n\nclick Nowhere\n", "error: line 3: no object 'Nowhere'"},
       {"wait soon\n", "error: line 1: wait needs SECONDS >= 0"},
       {"tapcell 1 1\n", "error: line 1: no board cell 1 1"},
+      {"background\nbackground now\n", "error: line 2: unexpected text after 'background'"},
   };
   for (const Case& c : cases) {
     const RunResult run = Run(c.script);

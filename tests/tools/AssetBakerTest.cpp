@@ -173,6 +173,49 @@ TEST(AssetBaker, EveryListedPictureLoadsAtItsLaidOutSize) {
   }
 }
 
+// The game stretches every form of a word over the same place, so each form has the Simplified form's size,
+// shows something, and keeps its outline off the picture's edges (nothing is cut off).
+TEST(AssetBaker, EveryLanguageFormOfAWordFitsTheSimplifiedFormsPlace) {
+  ASSERT_EQ(Baked().Status(), 0);
+  ResourceCache cache(Baked().Root().string());
+  const std::string res1 = "Assets/GameRes/Sprite/Res1/";
+  const std::string res2 = "Assets/GameRes/Sprite/Res2/";
+  std::vector<std::string> words = {res2 + "GO_Win", res2 + "GO_Lose", res2 + "ComboWord"};
+  for (int n = 1; n <= 3; ++n) {
+    words.push_back(Numbered("Assets/GameRes/Sprite/UIWord/M_Word", n));
+    words.push_back(Numbered(res1 + "P_Word", n));
+    words.push_back(Numbered(res2 + "GO_Word", n));
+  }
+  for (const std::string& word : words) {
+    const auto simplified = cache.LoadSprite(word + "_CN");
+    ASSERT_NE(simplified, nullptr) << word;
+    for (const char* suffix : {"_CTW", "_EN"}) {
+      SCOPED_TRACE(word + suffix);
+      const auto form = cache.LoadSprite(word + suffix);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->width, simplified->width);
+      EXPECT_EQ(form->height, simplified->height);
+      EXPECT_GT(MaxAlpha(*form), 200);
+      // Traditional may write a word as Simplified does (得分); English never does.
+      if (std::string(suffix) == "_EN") {
+        EXPECT_TRUE(form->rgba != simplified->rgba) << "the English form shows the Chinese word";
+      }
+      int edgeAlpha = 0;
+      for (int y = 0; y < form->height; ++y) {
+        for (int x : {0, form->width - 1})
+          edgeAlpha =
+              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+      }
+      for (int x = 0; x < form->width; ++x) {
+        for (int y : {0, form->height - 1})
+          edgeAlpha =
+              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+      }
+      EXPECT_LT(edgeAlpha, 8) << "the word touches the picture's edge";
+    }
+  }
+}
+
 TEST(AssetBaker, FruitKindsDifferFromEachOther) {
   ASSERT_EQ(Baked().Status(), 0);
   const auto files = ReadTree(Baked().Root() / "Assets/GameRes/Sprite/Res1");

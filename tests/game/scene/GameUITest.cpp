@@ -29,6 +29,9 @@ class GameUITest : public PlaySceneFixture {
     return counts;
   }
   platform::InputEvent Escape() const { return {platform::InputEvent::Kind::kEscape, 0, {}, false}; }
+  platform::InputEvent LeftForeground() const {
+    return {platform::InputEvent::Kind::kLeftForeground, 0, {}, false};
+  }
 };
 
 struct LayoutCase {
@@ -169,6 +172,97 @@ TEST_F(GameUITest, PauseFreezesTheTimerAndEscapeIsThePauseButton) {
   EXPECT_LT(FillOf("TopUI")->mFillAmount, fill);
   EXPECT_FLOAT_EQ(mUI->mGameTimeIndex, played + 4 * static_cast<float>(kFrame));
 }
+
+TEST_F(GameUITest, LeavingTheForegroundPausesAsThePauseButtonDoesAndNeverResumes) {
+  BuildPlay();
+  Frames(8);
+  ASSERT_TRUE(IsPlaying(SoundType::GL_Bk));
+  const float fill = FillOf("TopUI")->mFillAmount;
+  const float played = mUI->mGameTimeIndex;
+  // A minimised window reports itself hidden and unfocused too: one pause for all of them.
+  Frame({LeftForeground(), LeftForeground(), LeftForeground()});
+  EXPECT_EQ(GameDefine::kGameState, GameState::kInGamePause);
+  EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(IsPlaying(SoundType::GL_Bk));
+  EXPECT_EQ(CountChildren(*mRoot, "GamePause"), 1);
+  EXPECT_EQ(mUI->mGameTimeIndex, played) << "the frame that paused counts no play";
+
+  // Away for a long time, coming and going: still paused behind one panel.
+  for (int i = 0; i < 20; ++i) {
+    Frame({LeftForeground()});
+    Frames(30);
+  }
+  EXPECT_EQ(GameDefine::kGameState, GameState::kInGamePause);
+  EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(IsPlaying(SoundType::GL_Bk));
+  EXPECT_EQ(CountChildren(*mRoot, "GamePause"), 1);
+  EXPECT_EQ(FillOf("TopUI")->mFillAmount, fill);
+  EXPECT_EQ(mUI->mGameTimeIndex, played);
+
+  mLayer->SetGameIsPause(false);
+  Frames(4);
+  EXPECT_TRUE(IsPlaying(SoundType::GL_Bk));
+  EXPECT_FLOAT_EQ(mUI->mGameTimeIndex, played + 4 * static_cast<float>(kFrame));
+  const float total = GameData::GetProgressBarTotalTime(1, GameMode::kMode1);
+  EXPECT_FLOAT_EQ(FillOf("TopUI")->mFillAmount, (total - mUI->mGameTimeIndex) / total);
+}
+
+namespace {
+
+struct AwayCase {
+  const char* name;
+  // Brings the level into the state under test.
+  void (*prepare)(GameLayer& layer);
+  // Frames of 1/64 s between that and the event.
+  int frames;
+  GameState state;
+  int pausePanels;
+};
+
+void PrintTo(const AwayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GameUIAwayOutOfPlay : public GameUITest, public ::testing::WithParamInterface<AwayCase> {};
+
+}  // namespace
+
+TEST_P(GameUIAwayOutOfPlay, LeavingTheForegroundOutsidePlayChangesNothing) {
+  const AwayCase& c = GetParam();
+  BuildPlay();
+  Frames(2);
+  c.prepare(*mLayer);
+  Frames(c.frames);
+  ASSERT_EQ(GameDefine::kGameState, c.state);
+  const float timeScale = platform::Time::TimeScale();
+  const bool music = IsPlaying(SoundType::GL_Bk);
+  const float played = mUI->mGameTimeIndex;
+  Frame({LeftForeground()});
+  Frame({LeftForeground()});
+  EXPECT_EQ(GameDefine::kGameState, c.state);
+  EXPECT_EQ(platform::Time::TimeScale(), timeScale);
+  EXPECT_EQ(IsPlaying(SoundType::GL_Bk), music);
+  EXPECT_EQ(mUI->mGameTimeIndex, played);
+  EXPECT_EQ(CountChildren(*mRoot, "GamePause"), c.pausePanels);
+}
+
+// The pause button's own path opens the panel in the first case; the others end the level, whose panel
+// opens 0.65 s after a win and 0.1 s after a loss.
+INSTANTIATE_TEST_SUITE_P(
+    GameUI, GameUIAwayOutOfPlay,
+    ::testing::Values(
+        AwayCase{"AlreadyPaused",
+                 [](GameLayer& layer) {
+                   layer.Object().GetComponentAt<platform::Button>("BottomUI/PauseButton")->Click();
+                 },
+                 0, GameState::kInGamePause, 1},
+        AwayCase{"LevelWon", [](GameLayer& layer) { layer.LoadGameOver(true); }, 1, GameState::kGameWillOver,
+                 0},
+        AwayCase{"LevelLost", [](GameLayer& layer) { layer.LoadGameOver(false); }, 1,
+                 GameState::kGameWillOver, 0},
+        AwayCase{"GameOverPanel", [](GameLayer& layer) { layer.LoadGameOver(false); }, 20,
+                 GameState::kInGameOver, 0}),
+    [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

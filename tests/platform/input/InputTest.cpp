@@ -49,6 +49,19 @@ SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
   return e;
 }
 
+SDL_Event Window(Uint8 windowEvent) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = windowEvent;
+  return e;
+}
+
+SDL_Event App(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
 void Feed(InputState& state, const std::vector<SDL_Event>& events) {
   for (const SDL_Event& e : events) {
     if (const auto translated = SdlEvents::Translate(e, kWidth, kHeight))
@@ -194,6 +207,47 @@ TEST(InputKeys, EscapeAndBackSetTheFlagForOneFrame) {
   }
 }
 
+TEST(InputForeground, LeavingTheForegroundSetsTheFlagForOneFrame) {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    bool left;
+  };
+  const std::vector<Case> cases = {
+      {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), true},
+      {"hidden", Window(SDL_WINDOWEVENT_HIDDEN), true},
+      {"focus lost", Window(SDL_WINDOWEVENT_FOCUS_LOST), true},
+      {"will enter background", App(SDL_APP_WILLENTERBACKGROUND), true},
+      {"did enter background", App(SDL_APP_DIDENTERBACKGROUND), true},
+      {"shown", Window(SDL_WINDOWEVENT_SHOWN), false},
+      {"restored", Window(SDL_WINDOWEVENT_RESTORED), false},
+      {"focus gained", Window(SDL_WINDOWEVENT_FOCUS_GAINED), false},
+      {"exposed", Window(SDL_WINDOWEVENT_EXPOSED), false},
+      {"resized", Window(SDL_WINDOWEVENT_RESIZED), false},
+      {"mouse left the window", Window(SDL_WINDOWEVENT_LEAVE), false},
+      {"did enter foreground", App(SDL_APP_DIDENTERFOREGROUND), false},
+  };
+  for (const Case& c : cases) {
+    InputState state;
+    state.NewFrame();
+    Feed(state, {c.event});
+    EXPECT_EQ(state.LeftForeground(), c.left) << c.name;
+    EXPECT_FALSE(state.EscapePressed()) << c.name;
+    EXPECT_TRUE(state.PointerActions().empty()) << c.name;
+    state.NewFrame();
+    EXPECT_FALSE(state.LeftForeground()) << c.name;
+  }
+}
+
+TEST(InputForeground, AReturnInTheSameFrameDoesNotUndoTheLeaving) {
+  // A hidden page's frames stop; both events wait in the queue for the first frame back.
+  InputState state;
+  state.NewFrame();
+  Feed(state, {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_HIDDEN),
+               Window(SDL_WINDOWEVENT_SHOWN), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  EXPECT_TRUE(state.LeftForeground());
+}
+
 // The whole path with SDL's own queue under the dummy video driver.
 TEST(InputPresentation, SdlEventsReachTheFacadeAndClosingRequestsQuit) {
   Log::SetConsole(false);
@@ -222,6 +276,26 @@ TEST(InputPresentation, SdlEventsReachTheFacadeAndClosingRequestsQuit) {
     engine.SetPresentation(nullptr);
   }
   EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(InputPresentation, AWindowEventFromSdlsQueueReachesTheFacade) {
+  Log::SetConsole(false);
+  Engine engine{ScreenOptions(kWidth, kHeight)};
+  SdlPresentation presentation(engine, PresentationOptions{});
+  engine.SetPresentation(&presentation);
+  for (SDL_Event event : {Window(SDL_WINDOWEVENT_MINIMIZED), App(SDL_APP_WILLENTERBACKGROUND)}) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    engine.Step(1.0 / 60);
+    EXPECT_TRUE(Input::LeftForeground()) << event.type;
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(Input::LeftForeground()) << event.type;
+  }
+  SDL_Event restored = Window(SDL_WINDOWEVENT_RESTORED);
+  ASSERT_EQ(SDL_PushEvent(&restored), 1) << SDL_GetError();
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(Input::LeftForeground());
+  EXPECT_FALSE(engine.QuitRequested());
+  engine.SetPresentation(nullptr);
 }
 
 }  // namespace

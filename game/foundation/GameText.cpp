@@ -1,0 +1,90 @@
+#include "game/foundation/GameText.h"
+
+#include <array>
+#include <utility>
+
+#include "game/foundation/GameDefine.h"
+
+namespace {
+
+constexpr GameText::Table kSimplified{
+    .mLoading = "加载中…",
+    .mMenuPrompt = "点击模式开始游戏",
+    .mLevelLabel = "关卡",
+    .mPauseTitle = "游戏暂停",
+    .mMagnifierReward = "+2 放大镜",
+    .mPlayTime = "{m}'{s}''",
+};
+
+constexpr GameText::Table kTraditional{
+    .mLoading = "載入中…",
+    .mMenuPrompt = "點擊模式開始遊戲",
+    .mLevelLabel = "關卡",
+    .mPauseTitle = "遊戲暫停",
+    .mMagnifierReward = "+2 放大鏡",
+    .mPlayTime = "{m}'{s}''",
+};
+
+constexpr GameText::Table kEnglish{
+    .mLoading = "Loading…",
+    .mMenuPrompt = "Tap a mode to play",
+    .mLevelLabel = "Lv.",
+    .mPauseTitle = "Paused",
+    .mMagnifierReward = "+2 Magnifiers",
+    .mPlayTime = "{m}:{ss}",
+};
+
+// The entries that data files name.
+constexpr std::array<std::pair<std::string_view, std::string_view GameText::Table::*>, 5> kNamed{{
+    {"Loading", &GameText::Table::mLoading},
+    {"MenuPrompt", &GameText::Table::mMenuPrompt},
+    {"LevelLabel", &GameText::Table::mLevelLabel},
+    {"PauseTitle", &GameText::Table::mPauseTitle},
+    {"MagnifierReward", &GameText::Table::mMagnifierReward},
+}};
+
+void Replace(std::string& pText, std::string_view pField, const std::string& pValue) {
+  for (std::size_t at = pText.find(pField); at != std::string::npos;
+       at = pText.find(pField, at + pValue.size()))
+    pText.replace(at, pField.size(), pValue);
+}
+
+}  // namespace
+
+const GameText::Table& GameText::Of(GameLauguage pLanguage) {
+  switch (pLanguage) {
+    case GameLauguage::kChineseSimplified:
+      return kSimplified;
+    case GameLauguage::kChineseTraditional:
+      return kTraditional;
+    default:
+      return kEnglish;
+  }
+}
+
+const GameText::Table& GameText::Current() {
+  return Of(GameDefine::kLauguage);
+}
+
+std::optional<std::string> GameText::Named(std::string_view pName) {
+  for (const auto& [name, entry] : kNamed) {
+    if (name == pName)
+      return std::string(Current().*entry);
+  }
+  return std::nullopt;
+}
+
+std::string GameText::PlayTime(int pSeconds) {
+  return PlayTime(Current(), pSeconds);
+}
+
+std::string GameText::PlayTime(const Table& pTable, int pSeconds) {
+  const int minutes = pSeconds / 60;
+  const int seconds = pSeconds % 60;
+  std::string text(pTable.mPlayTime);
+  // The two-digit field first, so that "{s}" does not match inside it.
+  Replace(text, "{ss}", (seconds < 10 ? "0" : "") + std::to_string(seconds));
+  Replace(text, "{m}", std::to_string(minutes));
+  Replace(text, "{s}", std::to_string(seconds));
+  return text;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/foundation/GameLauguage.h"
+
+// Every word the game draws as text, one table per language; the word images are baked separately and
+// picked by GetPicNameByName.
+class GameText {
+ public:
+  GameText() = delete;
+
+  // One language's words.
+  struct Table {
+    // Under the logo while the game starts.
+    std::string_view mLoading;
+    // The menu's blinking prompt below the mode buttons.
+    std::string_view mMenuPrompt;
+    // Before the level number in the HUD's top bar.
+    std::string_view mLevelLabel;
+    // The pause panel's title.
+    std::string_view mPauseTitle;
+    // The game-over panel's line for the magnifiers a win gives.
+    std::string_view mMagnifierReward;
+    // Play time: "{m}" minutes, "{s}" seconds, "{ss}" seconds in two digits.
+    std::string_view mPlayTime;
+  };
+
+  // The table of a language; languages the game has no words for read English.
+  static const Table& Of(GameLauguage pLanguage);
+  // The table of the game's language, GameDefine::kLauguage.
+  static const Table& Current();
+  // The current table's entry by its name in data files ("Loading", "MenuPrompt", "LevelLabel",
+  // "PauseTitle", "MagnifierReward"); none for an unknown name.
+  static std::optional<std::string> Named(std::string_view pName);
+  // A play time of whole seconds in the current language: 83 s is 1'23'' in Chinese, 1:23 in English.
+  static std::string PlayTime(int pSeconds);
+  // The same in a given table's format.
+  static std::string PlayTime(const Table& pTable, int pSeconds);
+};

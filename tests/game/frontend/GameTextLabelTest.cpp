@@ -1,0 +1,78 @@
+#include "game/frontend/GameTextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "game/foundation/GameDefine.h"
+#include "game/foundation/GameText.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/ObjectData.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// Builds labels from data, as the scene and template files do.
+class GameTextLabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Log::SetConsole(false);
+    platform::Log::ClearRecent();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+  }
+  void TearDown() override { GameDefine::kLauguage = GameLauguage::kChineseSimplified; }
+
+  platform::SceneObject* Build(const nlohmann::json& pComponents) {
+    std::string error;
+    const std::optional<platform::ObjectData> data =
+        platform::ObjectData::Parse({{"name", "Label"}, {"components", pComponents}}, error);
+    EXPECT_TRUE(data) << error;
+    return data ? mEngine.GetScene().Instantiate(*data) : nullptr;
+  }
+
+  static std::vector<std::string> Errors() {
+    std::vector<std::string> out;
+    for (const platform::LogLine& line : platform::Log::Recent(50)) {
+      if (line.level == platform::LogLine::Level::kError)
+        out.push_back(line.text);
+    }
+    return out;
+  }
+
+  platform::Engine mEngine{platform::EngineOptions{}};
+};
+
+TEST_F(GameTextLabelTest, ShowsTheNamedEntryInTheGamesLanguage) {
+  for (GameLauguage language :
+       {GameLauguage::kChineseSimplified, GameLauguage::kChineseTraditional, GameLauguage::kEnglish}) {
+    GameDefine::kLauguage = language;
+    platform::SceneObject* label =
+        Build({{{"type", "Text"}, {"text", "authored"}}, {{"type", "GameTextLabel"}, {"key", "PauseTitle"}}});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<platform::Text>()->mText, GameText::Of(language).mPauseTitle);
+  }
+  EXPECT_EQ(Errors(), std::vector<std::string>());
+}
+
+TEST_F(GameTextLabelTest, AnUnknownNameKeepsTheAuthoredTextAndIsLogged) {
+  platform::SceneObject* label =
+      Build({{{"type", "Text"}, {"text", "authored"}}, {{"type", "GameTextLabel"}, {"key", "NoSuchWord"}}});
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<platform::Text>()->mText, "authored");
+  EXPECT_EQ(Errors(), std::vector<std::string>{"GameTextLabel on 'Label': no text named 'NoSuchWord'."});
+}
+
+TEST_F(GameTextLabelTest, AnObjectWithoutTextIsLogged) {
+  ASSERT_NE(Build({{{"type", "GameTextLabel"}, {"key", "Loading"}}}), nullptr);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"GameTextLabel on 'Label' has no Text."});
+}
+
+}  // namespace
