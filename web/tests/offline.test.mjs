@@ -67,10 +67,15 @@ test('after one visit the game starts and plays a level with the server stopped'
 });
 
 test('a new build replaces the offline copy whole', async () => {
-  // The second build differs from the first in its manifest (no icons), so every hash differs.
+  // The second build's module differs from the first's by a line of its JavaScript.
+  const module = path.join(scratch, 'module');
+  fs.mkdirSync(module);
+  for (const name of ['fruitlink.wasm', 'fruitlink.data'])
+    fs.copyFileSync(path.join(site.kSite, name), path.join(module, name));
+  fs.writeFileSync(path.join(module, 'fruitlink.js'),
+                   fs.readFileSync(path.join(site.kSite, 'fruitlink.js'), 'utf8') + '\n// the second build\n');
   const second = path.join(scratch, 'second');
-  execFileSync(process.execPath, [path.join(site.kRepo, 'web', 'assemble.mjs'), site.kSite, second,
-                                  '--icons', path.join(scratch, 'none')], { stdio: 'pipe' });
+  execFileSync(process.execPath, [path.join(site.kRepo, 'web', 'assemble.mjs'), module, second], { stdio: 'pipe' });
   const cacheOf = (dir) => 'fruitlink-' + /const kBuild = '([0-9a-f]{16})/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
   const [firstCache, secondCache] = [cacheOf(site.kSite), cacheOf(second)];
   assert.notEqual(firstCache, secondCache);
@@ -101,8 +106,8 @@ test('a new build replaces the offline copy whole', async () => {
       await page.reload();
       await site.waitForMenu(page);
       assert.deepEqual(await page.evaluate(() => caches.keys()), [secondCache]);
-      const icons = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()).icons);
-      assert.deepEqual(icons, []);
+      const script = await page.evaluate(async () => (await fetch('fruitlink.js')).text());
+      assert.match(script, /the second build/);
       await next.stop();
       await page.reload();
       await site.waitForMenu(page);
