@@ -28,6 +28,18 @@ nlohmann::json PagePoint(platform::Vec2 screen, int screenHeight,
   return {{"x", page.x}, {"y", page.y}};
 }
 
+// The game-over panel wins over a pause panel left beneath it.
+void FindPanel(const platform::SceneObject& object, std::string& panel) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed())
+    return;
+  if (object.GetComponent<GameOver>() != nullptr)
+    panel = "gameover";
+  else if (object.GetComponent<GamePause>() != nullptr && panel == "none")
+    panel = "pause";
+  for (const auto& child : object.Children())
+    FindPanel(*child, panel);
+}
+
 }  // namespace
 
 nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
@@ -69,12 +81,10 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
   state["timeBar"] = timeBar;
 
   std::string panel = "none";
+  for (const auto& root : engine.GetScene().Roots())
+    FindPanel(*root, panel);
   nlohmann::json buttons = nlohmann::json::array();
   for (const platform::UiNode& node : platform::UiNode::Collect(engine.GetScene())) {
-    if (node.object->GetComponent<GamePause>() != nullptr)
-      panel = "pause";
-    if (node.object->GetComponent<GameOver>() != nullptr)
-      panel = "gameover";
     if (const platform::Button* button = node.object->GetComponent<platform::Button>()) {
       nlohmann::json entry = PagePoint(platform::Canvas::CanvasToScreen(node.position), height, toPage);
       entry["path"] = node.object->PathName();
@@ -97,6 +107,7 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
       stats.firstMenuFrameMs < 0 ? nlohmann::json(nullptr) : nlohmann::json(stats.firstMenuFrameMs);
   state["heapBytes"] = stats.heapBytes;
   state["peakHeapBytes"] = stats.peakHeapBytes;
+  state["memoryBytes"] = stats.memoryBytes;
   state["renderer"] = stats.software ? "software" : "webgl";
   return state;
 }

@@ -18,8 +18,10 @@ struct PageFrameStats {
   std::vector<double> frameWorkMs;
   // performance.now() when the first menu frame was drawn; negative while it has not been.
   double firstMenuFrameMs = -1;
+  // Bytes malloc hands out now and at most so far, and the WebAssembly memory's size (which only grows).
   double heapBytes = 0;
   double peakHeapBytes = 0;
+  double memoryBytes = 0;
   bool software = true;
 };
 

@@ -40,6 +40,7 @@ std::string StateJson() {
     return "null";
   game.stats.frameWorkMs = game.times.Recent();
   game.stats.heapBytes = static_cast<double>(platform::web::HeapInUse());
+  game.stats.memoryBytes = static_cast<double>(platform::web::MemorySize());
   platform::Engine& engine = game.session->GetEngine();
   const int width = engine.ScreenWidth();
   const int height = engine.ScreenHeight();
