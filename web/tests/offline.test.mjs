@@ -43,6 +43,27 @@ test('the manifest names the game, its icons, colours, standalone display and po
   }
 });
 
+test('the browser finds the site installable', async () => {
+  const server = await site.startServer();
+  const context = await site.phone(browser, kSize);
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await site.waitForMenu(page);
+    await site.waitForOfflineCopy(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // Playwright's contexts are incognito ones, which chromium never installs from.
+    assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+    const { url, data } = await cdp.send('Page.getAppManifest');
+    assert.match(url, /manifest\.webmanifest$/);
+    assert.equal(JSON.parse(data).display, 'standalone');
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+});
+
 test('after one visit the game starts and plays a level with the server stopped', async () => {
   const server = await site.startServer();
   const context = await site.phone(browser, kSize);
