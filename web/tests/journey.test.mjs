@@ -35,10 +35,20 @@ for (const size of site.kSizes) {
     });
 
     test('first visit shows progress, then the menu at the device pixels', async () => {
+      await page.addInitScript(() => {
+        window.__statusTexts = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const message = document.getElementById('message');
+          new MutationObserver(() => window.__statusTexts.push(message.textContent))
+              .observe(message, { childList: true, characterData: true, subtree: true });
+        });
+      });
       await page.goto(server.url, { waitUntil: 'commit' });
       await page.locator('#status').waitFor({ state: 'visible', timeout: 5000 });
       assert.match(await page.locator('#message').innerText(), /载入|下载|启动/);
       const menu = await site.waitForMenu(page);
+      const texts = await page.evaluate(() => window.__statusTexts);
+      assert.ok(texts.some((text) => /正在下载 \d+\.\d \/ \d+\.\d MB/.test(text)), 'no download progress: ' + texts);
       assert.equal(menu.screen.w, Math.round(size.width * size.dpr));
       assert.equal(menu.screen.h, Math.round(size.height * size.dpr));
       await page.locator('#status').waitFor({ state: 'hidden', timeout: 5000 });

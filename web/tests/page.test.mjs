@@ -44,3 +44,25 @@ test('turned to landscape, the game stays a portrait box in the middle and follo
     await context.close();
   }
 });
+
+test('in a desktop browser the mouse plays: a click on the first mode and on a linkable pair', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  try {
+    const page = await context.newPage();
+    const errors = site.consoleErrors(page);
+    await page.goto(server.url);
+    const menu = await site.waitForMenu(page);
+    const box = await page.locator('#canvas').boundingBox();
+    const mode = site.findButton(menu, 'Button/1');
+    await page.mouse.click(box.x + mode.x, box.y + mode.y);
+    const level = await site.waitForLevel(page);
+    const [[a, b]] = site.linkablePairs(level);
+    await page.mouse.click(box.x + a.x, box.y + a.y);
+    await page.waitForTimeout(100);
+    await page.mouse.click(box.x + b.x, box.y + b.y);
+    await site.waitFor(page, 'the clicked pair to go', (s) => s.cells.length === level.cells.length - 2, 5000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
