@@ -13,8 +13,8 @@ class SdlPresentation;
 namespace app {
 
 // The engine and its presentation made for the command line, with the language chosen, the game's
-// components registered and the first scene loaded: what the desktop's window loop, the headless driver and the browser's frame
-// loop all run.
+// components registered and the first scene loaded: what the desktop's window loop, the headless driver and
+// the browser's frame loop all run.
 class GameSession {
  public:
   // `dataDir` holds the store and the screenshots; empty keeps the store in memory.
