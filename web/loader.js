@@ -63,11 +63,11 @@
     return args;
   }
 
-  // The data package reports "... (loaded/total)"; anything else is a phase name.
+  // The data package reports "... (loaded/total)"; the other phase names keep the loading words.
   function showStatus(text) {
     if (failed)
       return;
-    if (!text) {
+    if (!text || /^Running/.test(text)) {
       fill.style.width = '100%';
       words('正在启动…', 'Starting…');
       return;
@@ -170,12 +170,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     setStatus: showStatus,
-    totalDependencies: 0,
-    monitorRunDependencies: function (left) {
-      this.totalDependencies = Math.max(this.totalDependencies, left);
-      if (left === 0)
-        showStatus('');
-    },
+    // The count reaches zero between the WebAssembly and the data package too, so only the module's
+    // own "Running..." and empty status mean that the game starts.
+    monitorRunDependencies: () => {},
     locateFile: (path, prefix) => prefix + path,
     onRuntimeInitialized: hideStatusOnFirstFrame,
     onAbort: (what) => {
