@@ -1,11 +1,12 @@
 // A small static server for the built site: node web/serve.mjs [SITE_DIR] [PORT]
-// Files are revalidated on every use (ETag, no-cache), so a new build is seen at once; it counts the
-// bytes it sends, for the measurements.
+// Files are revalidated on every use (ETag, no-cache), so a new build is seen at once, and sent gzipped
+// to browsers that take it, as a phone's server would; it counts the bytes it sends, for the measurements.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -18,11 +19,13 @@ const kTypes = {
   '.json': 'application/json',
   '.png': 'image/png',
 };
+const kCompressed = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.data', '.webmanifest', '.json']);
 
 // Starts serving root on 127.0.0.1; port 0 picks a free one. Resolves to { url, port, bytes(), stop() }.
 export function serve(root, port = 0) {
   let sent = 0;
   const sockets = new Set();
+  const gzipped = new Map();
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let name = decodeURIComponent(url.pathname);
@@ -37,16 +40,25 @@ export function serve(root, port = 0) {
       response.end('not found');
       return;
     }
-    const tag = '"' + createHash('sha1').update(body).digest('hex') + '"';
+    const zip = kCompressed.has(path.extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    const tag = '"' + createHash('sha1').update(body).digest('hex') + (zip ? '-gz' : '') + '"';
     const headers = {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
       ETag: tag,
     };
+    if (kCompressed.has(path.extname(file)))
+      headers.Vary = 'Accept-Encoding';
     if (request.headers['if-none-match'] === tag) {
       response.writeHead(304, headers);
       response.end();
       return;
+    }
+    if (zip) {
+      if (gzipped.get(file)?.tag !== tag)
+        gzipped.set(file, { tag, body: zlib.gzipSync(body) });
+      body = gzipped.get(file).body;
+      headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
