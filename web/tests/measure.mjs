@@ -216,7 +216,8 @@ try {
   fs.mkdirSync(path.join(site.kRepo, 'build-web'), { recursive: true });
   fs.writeFileSync(path.join(site.kRepo, 'build-web', 'measure.json'), JSON.stringify(result, null, 2));
   const rows = [
-    ['bytes a first visit transfers (all files, the offline copy filled; gzip would send ' + mb(files.gzip) + ')', mb(visit.transferred), '≤ 6 MB'],
+    ['bytes a first visit transfers (all files, the offline copy filled, gzip where the server sends it; ' +
+     mb(files.bytes) + ' uncompressed)', mb(visit.transferred), '≤ 6 MB'],
     ['navigation to the first drawn menu frame, first visit (median of ' + visit.first.length + ')', ms(result.firstMenuMs.first), '≤ 1.5 s'],
     ['navigation to the first drawn menu frame, later visit (median of ' + visit.later.length + ')', ms(result.firstMenuMs.later), '≤ 0.5 s'],
     ['requestAnimationFrame interval in a level with touches, 412 × 915 at 2.625, median / 99th percentile',
