@@ -1,0 +1,241 @@
+// Measures the web build in headless chromium: node web/tests/measure.mjs [--runs N] [--profile]
+// Prints the README's web rows and writes build-web/measure.json (and a .cpuprofile with --profile).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import * as site from './site.mjs';
+
+const argv = process.argv.slice(2);
+const kRuns = Number(argv[argv.indexOf('--runs') + 1] || 0) || 5;
+const kProfile = argv.includes('--profile');
+const kLevelSize = site.kSizes[1];
+const kFrames = 600;
+
+const median = (values) => quantile(values, 0.5);
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  if (sorted.length === 0)
+    return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1))];
+}
+const ms = (v) => v.toFixed(1) + ' ms';
+const mb = (v) => (v / 1e6).toFixed(2) + ' MB';
+
+function siteBytes() {
+  const worker = fs.readFileSync(path.join(site.kSite, 'sw.js'), 'utf8');
+  const files = JSON.parse(/const kFiles = (\[.*\]);/.exec(worker)[1]).concat('sw.js');
+  const sizes = files.map((name) => {
+    const bytes = fs.readFileSync(path.join(site.kSite, name));
+    return { name, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  });
+  return { files: sizes, bytes: sizes.reduce((s, f) => s + f.bytes, 0), gzip: sizes.reduce((s, f) => s + f.gzip, 0) };
+}
+
+// First visit (fresh browser profile, offline copy filled) and later visits (from the offline copy).
+async function visits(browser, server) {
+  const first = [];
+  const later = [];
+  let transferred = 0;
+  let startProfile = null;
+  for (let run = 0; run < kRuns; ++run) {
+    const context = await site.phone(browser, kLevelSize);
+    const page = await context.newPage();
+    server.resetBytes();
+    await page.goto(server.url);
+    first.push((await site.waitForMenu(page)).firstMenuFrameMs);
+    await site.waitForOfflineCopy(page);
+    transferred = Math.max(transferred, server.bytes());
+    for (let again = 0; again < 3; ++again) {
+      await page.reload();
+      later.push((await site.waitForMenu(page)).firstMenuFrameMs);
+    }
+    if (kProfile && run === 0) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+      await page.reload();
+      await site.waitForMenu(page);
+      startProfile = (await cdp.send('Profiler.stop')).profile;
+    }
+    await context.close();
+  }
+  return { first, later, transferred, startProfile };
+}
+
+// requestAnimationFrame intervals and the game's own work per frame, over kFrames frames of a level.
+async function levelFrames(page, touching) {
+  await page.evaluate((count) => {
+    window.__frames = [];
+    const step = (t) => {
+      window.__frames.push(t);
+      if (window.__frames.length <= count)
+        requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }, kFrames);
+  const startFrames = (await site.state(page)).frames;
+  // The hook is read once per batch of pairs (a read costs the page about 9 ms): pairs that link stay
+  // linkable while other tiles go, so every disjoint linkable pair of one reading is touched in turn.
+  const framesSoFar = () => page.evaluate(() => window.__frames.length);
+  while ((await framesSoFar()) <= kFrames) {
+    const pairs = touching ? disjoint(site.linkablePairs(await site.state(page))) : [];
+    if (pairs.length === 0)
+      await page.waitForTimeout(200);
+    for (const [a, b] of pairs) {
+      await site.touch(page, a.x, a.y);
+      await page.waitForTimeout(120);
+      await site.touch(page, b.x, b.y);
+      await page.waitForTimeout(250);
+      if ((await framesSoFar()) > kFrames)
+        break;
+    }
+  }
+  const times = await page.evaluate(() => window.__frames);
+  const s = await site.state(page);
+  const intervals = times.slice(1).map((t, k) => t - times[k]);
+  const ran = Math.min(s.frames - startFrames, s.frameWorkMs.length);
+  const work = s.frameWorkMs.slice(-ran);
+  return { intervals, work, renderer: s.renderer, panel: s.panel };
+}
+
+function disjoint(pairs) {
+  const used = new Set();
+  return pairs.filter(([a, b]) => {
+    const keys = [a.i + ',' + a.j, b.i + ',' + b.j];
+    if (keys.some((key) => used.has(key)))
+      return false;
+    keys.forEach((key) => used.add(key));
+    return true;
+  });
+}
+
+async function level(browser, server) {
+  const context = await site.phone(browser, kLevelSize);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await site.waitForMenu(page);
+  await site.tapButton(page, 'Button/1');
+  await site.waitForLevel(page);
+  await page.waitForTimeout(1000);
+  let profile = null;
+  let cdp = null;
+  if (kProfile) {
+    cdp = await context.newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
+  const active = await levelFrames(page, true);
+  if (cdp) {
+    profile = (await cdp.send('Profiler.stop')).profile;
+    fs.writeFileSync(path.join(site.kRepo, 'build-web', 'level.cpuprofile'), JSON.stringify(profile));
+  }
+  // The idle level: a fresh level left untouched (the first one may have ended under the touches).
+  await page.reload();
+  await site.waitForMenu(page);
+  await site.tapButton(page, 'Button/1');
+  await site.waitForLevel(page);
+  await page.waitForTimeout(1000);
+  const idle = await levelFrames(page, false);
+  const shots = [];
+  for (let k = 0; k < 3; ++k) {
+    shots.push(await page.locator('#canvas').screenshot());
+    await page.waitForTimeout(500);
+  }
+  idle.unchangedShots = shots.slice(1).every((shot) => shot.equals(shots[0]));
+  await context.close();
+  return { active, idle, profile };
+}
+
+// Self time per function of the profile, the heaviest first.
+function topFunctions(profile, count = 15) {
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map();
+  const deltas = profile.timeDeltas;
+  profile.samples.forEach((id, k) => {
+    const frame = byId.get(id).callFrame;
+    const name = (frame.functionName || '(anonymous)') + ' ' + (frame.url.split('/').pop() || '') ;
+    self.set(name, (self.get(name) || 0) + (deltas[k] || 0) / 1000);
+  });
+  const total = [...self.values()].reduce((a, b) => a + b, 0);
+  return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, count)
+      .map(([name, t]) => ({ name: name.trim(), ms: +t.toFixed(1), share: +(100 * t / total).toFixed(1) }));
+}
+
+async function autoplayMemory(browser, server) {
+  const context = await site.phone(browser, kLevelSize);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await page.goto(server.url + '?autoplay=5');
+  const end = Date.now() + 600000;
+  let peak = 0;
+  let s = null;
+  while (Date.now() < end && !lines.some((line) => /^autoplay: \d+ levels/.test(line))) {
+    s = await site.state(page).catch(() => null);
+    if (s)
+      peak = Math.max(peak, s.peakHeapBytes, s.heapBytes);
+    await page.waitForTimeout(500);
+  }
+  s = await site.state(page).catch(() => s);
+  if (s)
+    peak = Math.max(peak, s.peakHeapBytes, s.heapBytes);
+  const summary = lines.find((line) => /^autoplay: \d+ levels/.test(line)) || 'no autoplay summary within 10 minutes';
+  await context.close();
+  return { peak, summary, levels: lines.filter((line) => /^mode \d+ level \d+:/.test(line)) };
+}
+
+const server = await site.startServer();
+const browser = await site.launch();
+try {
+  const files = siteBytes();
+  const visit = await visits(browser, server);
+  const frames = await level(browser, server);
+  const memory = await autoplayMemory(browser, server);
+  const result = {
+    date: new Date().toISOString(),
+    chromium: browser.version(),
+    files,
+    firstVisitBytes: visit.transferred,
+    firstMenuMs: { first: median(visit.first), later: median(visit.later), firstAll: visit.first, laterAll: visit.later },
+    level: {
+      renderer: frames.active.renderer,
+      rafMedian: median(frames.active.intervals), rafP99: quantile(frames.active.intervals, 0.99),
+      workMedian: median(frames.active.work), workP99: quantile(frames.active.work, 0.99),
+      frames: frames.active.intervals.length, workFrames: frames.active.work.length,
+    },
+    idle: {
+      rafMedian: median(frames.idle.intervals), workMedian: median(frames.idle.work),
+      workP99: quantile(frames.idle.work, 0.99), unchangedShots: frames.idle.unchangedShots,
+    },
+    memory,
+    profile: frames.profile ? topFunctions(frames.profile) : null,
+    startProfile: visit.startProfile ? topFunctions(visit.startProfile) : null,
+  };
+  fs.mkdirSync(path.join(site.kRepo, 'build-web'), { recursive: true });
+  fs.writeFileSync(path.join(site.kRepo, 'build-web', 'measure.json'), JSON.stringify(result, null, 2));
+  const rows = [
+    ['bytes a first visit transfers (all files, the offline copy filled, gzip where the server sends it; ' +
+     mb(files.bytes) + ' uncompressed)', mb(visit.transferred), '≤ 6 MB'],
+    ['navigation to the first drawn menu frame, first visit (median of ' + visit.first.length + ')', ms(result.firstMenuMs.first), '≤ 1.5 s'],
+    ['navigation to the first drawn menu frame, later visit (median of ' + visit.later.length + ')', ms(result.firstMenuMs.later), '≤ 0.5 s'],
+    ['requestAnimationFrame interval in a level with touches, 412 × 915 at 2.625, median / 99th percentile',
+     ms(result.level.rafMedian) + ' / ' + ms(result.level.rafP99), '≤ 17 / 25 ms'],
+    ['game work per frame (update and drawing, ' + result.level.renderer + '), median / 99th percentile',
+     ms(result.level.workMedian) + ' / ' + ms(result.level.workP99), '≤ 4 / 12 ms'],
+    ['game work per frame in an untouched level, median / 99th percentile',
+     ms(result.idle.workMedian) + ' / ' + ms(result.idle.workP99) + (result.idle.unchangedShots ? ', canvas unchanged' : ', canvas changed'), ''],
+    ['peak WebAssembly memory over a 5-level autoplay', mb(memory.peak), '≤ 128 MB'],
+  ];
+  for (const row of rows)
+    console.log('| ' + row.join(' | ') + ' |');
+  console.log(memory.summary);
+  for (const [what, top] of [['level', result.profile], ['later start', result.startProfile]]) {
+    if (top)
+      console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}
