@@ -47,4 +47,8 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window*, ScreenSize) {
   return std::nullopt;
 }
 
+void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const SDL_Rect*) {
+  SDL_RenderPresent(renderer);
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -37,6 +38,9 @@ class DisplayBackend {
   // the canvas after a resize or rotation, portrait only (a landscape canvas gets the portrait size
   // that fits its height, letterboxed); never on the desktop, whose window letterboxes a fixed size.
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
+  // Shows the renderer's frame. `changed` (window pixels, software renderer only) bounds what differs
+  // from the frame shown before, or is null; the browser then copies only that area into its canvas.
+  static void Present(SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect* changed);
 };
 
 }  // namespace platform

@@ -92,12 +92,14 @@ std::string TextKey(const std::string& text, int pixelSize, const Color& color, 
 }
 
 // SDL copies fastest between equal layouts: the window's own (with alpha in its unused byte), or the
-// offscreen surface's.
+// offscreen surface's. The window's surface is asked, not its display mode: in the browser the two differ.
 Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
   if (software) {
     SDL_Window* window = SDL_RenderGetWindow(target);
-    const Uint32 format =
-        window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    const Uint32 format = surface != nullptr  ? surface->format->format
+                          : window != nullptr ? SDL_GetWindowPixelFormat(window)
+                                              : Uint32{SDL_PIXELFORMAT_UNKNOWN};
     if (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)
       return SDL_PIXELFORMAT_ABGR8888;
     return SDL_PIXELFORMAT_ARGB8888;
@@ -227,6 +229,9 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   const std::optional<SDL_Rect> changed =
       comparable && mSoftware ? ChangedArea(screenWidth, screenHeight) : std::nullopt;
   Execute(changed ? &*changed : nullptr);
+  mDrawnArea.reset();
+  if (changed)
+    mDrawnArea = PixelRect{changed->x, changed->y, changed->w, changed->h};
   std::swap(mCopies, mShown);
   mShownUploads = mUploads;
   mShownSize = size;

@@ -46,6 +46,8 @@ class Renderer {
   bool Draw(const Scene& scene, int screenWidth, int screenHeight);
   // The next frame is drawn even when it equals the last one (the target's picture was lost).
   void Invalidate() { mStale = true; }
+  // The screen area the last drawn frame changed, in screen pixels; none when it drew the whole screen.
+  const std::optional<PixelRect>& DrawnArea() const { return mDrawnArea; }
   // Whether texts can be drawn; the font is loaded on first use, and a failure logged once.
   bool HasFont();
   const std::string& FontPath() const { return mFontPath; }
@@ -144,6 +146,7 @@ class Renderer {
   std::uint64_t mShownUploads = 0;
   std::array<int, 2> mShownSize{};
   bool mStale = true;
+  std::optional<PixelRect> mDrawnArea;
 };
 
 }  // namespace platform

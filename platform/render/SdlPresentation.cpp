@@ -110,8 +110,10 @@ void SdlPresentation::Draw() {
       Log::Info("Saved a screenshot to " + path + ".");
   }
   // An unchanged frame is still on the screen.
-  if (mWindow && drawn)
-    mWindow->Present();
+  if (mWindow && drawn) {
+    const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->DrawnArea();
+    mWindow->Present(onlyChanged ? &*mRenderer->DrawnArea() : nullptr);
+  }
 }
 
 bool SdlPresentation::SaveScreenshot(const std::string& path) {
@@ -132,6 +134,8 @@ PixelImage SdlPresentation::Capture() {
     if (mRenderer)
       mRenderer->Invalidate();
     Render();
+    // The next frame is compared with this one, which was not shown.
+    mPresentAll = true;
     return mWindow->ReadPixels();
   }
   // Without a drawing every frame the last picture is stale.

@@ -91,6 +91,8 @@ class SdlPresentation : public Presentation {
   int mHeight = 0;
   bool mDrawn = false;
   bool mScreenshotPending = false;
+  // The next presented frame is shown whole: the last drawn one was only captured.
+  bool mPresentAll = false;
   InputState mInput;
   const InputState* mPreviousInput = nullptr;
   UiEventSystem mUi;

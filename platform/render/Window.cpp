@@ -73,9 +73,32 @@ std::optional<ScreenSize> Window::FollowDisplay() {
   return size;
 }
 
-void Window::Present() {
-  if (mRenderer != nullptr)
-    SDL_RenderPresent(mRenderer);
+void Window::Present(const PixelRect* changed) {
+  if (mRenderer == nullptr)
+    return;
+  if (changed == nullptr || !mSoftware) {
+    DisplayBackend::Present(mWindow, mRenderer, nullptr);
+    return;
+  }
+  SDL_Rect view;
+  SDL_RenderGetViewport(mRenderer, &view);
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(mRenderer, &scaleX, &scaleY);
+  int outputW = 0;
+  int outputH = 0;
+  SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
+  // Outward by a pixel: a scaled copy's filter reaches its neighbours.
+  const int left = static_cast<int>(std::floor((view.x + changed->x) * scaleX)) - 1;
+  const int top = static_cast<int>(std::floor((view.y + changed->y) * scaleY)) - 1;
+  const int right = static_cast<int>(std::ceil((view.x + changed->x + changed->width) * scaleX)) + 1;
+  const int bottom = static_cast<int>(std::ceil((view.y + changed->y + changed->height) * scaleY)) + 1;
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  const SDL_Rect output{0, 0, outputW, outputH};
+  SDL_Rect clipped;
+  if (SDL_IntersectRect(&area, &output, &clipped) == SDL_FALSE)
+    clipped = SDL_Rect{0, 0, 0, 0};
+  DisplayBackend::Present(mWindow, mRenderer, &clipped);
 }
 
 PixelImage Window::ReadPixels() const {

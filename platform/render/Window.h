@@ -6,6 +6,7 @@
 
 #include "platform/render/DisplayBackend.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/Resample.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -37,7 +38,9 @@ class Window {
   // Takes the game's screen size the display now asks for (the browser's canvas after a resize or
   // rotation) and returns it; nothing when it stays (always on the desktop).
   std::optional<ScreenSize> FollowDisplay();
-  void Present();
+  // Shows the frame drawn; `changed` (screen pixels) bounds what differs from the frame shown before, or
+  // is null when all may differ.
+  void Present(const PixelRect* changed);
   // The game's area of the frame being drawn (before Present), at its size in window pixels.
   PixelImage ReadPixels() const;
 

@@ -63,6 +63,32 @@ EM_JS(char*, CpuWebGlName, (), {
   stringToUTF8(name, text, length);
   return text;
 });
+// Copies the area of the window's pixels (SDL's layout: red in the lowest byte, the fourth byte unused)
+// into the canvas; the rest of the canvas keeps the frame shown before.
+EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int width, int height, int x, int y, int w, int h), {
+  var canvas = Module['canvas'];
+  var state = Module['fruitlinkPresent'] || (Module['fruitlinkPresent'] = {});
+  if (state.canvas !== canvas || state.width !== width || state.height !== height) {
+    state.canvas = canvas;
+    state.width = width;
+    state.height = height;
+    state.ctx = canvas.getContext('2d');
+    state.image = state.ctx.createImageData(width, height);
+    state.data32 = new Int32Array(state.image.data.buffer);
+    state.data8 = new Uint8Array(state.image.data.buffer);
+  }
+  var data32 = state.data32;
+  var data8 = state.data8;
+  var words = pitch >> 2;
+  for (var row = y; row < y + h; ++row) {
+    var source = (pixels >> 2) + row * words + x;
+    var target = row * width + x;
+    data32.set(HEAP32.subarray(source, source + w), target);
+    for (var i = (target << 2) + 3, end = i + (w << 2); i < end; i += 4)
+      data8[i] = 255;
+  }
+  state.ctx.putImageData(state.image, 0, 0, x, y, w, h);
+});
 // clang-format on
 
 }  // namespace
@@ -100,6 +126,21 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   if (wanted == current)
     return std::nullopt;
   return wanted;
+}
+
+// SDL's own presentation copies the whole surface into the canvas on every frame; at a phone's
+// resolution that costs more than drawing what changed.
+void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect* changed) {
+  SDL_Surface* surface = changed != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) {
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  SDL_RenderFlush(renderer);
+  if (changed->w > 0 && changed->h > 0) {
+    PutCanvasArea(surface->pixels, surface->pitch, surface->w, surface->h, changed->x, changed->y, changed->w,
+                  changed->h);
+  }
 }
 
 }  // namespace platform
