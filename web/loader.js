@@ -174,7 +174,11 @@
     // own "Running..." and empty status mean that the game starts.
     monitorRunDependencies: () => {},
     locateFile: (path, prefix) => prefix + path,
-    onRuntimeInitialized: hideStatusOnFirstFrame,
+    preRun: [() => performance.mark('fruitlink:pre-run')],
+    onRuntimeInitialized: () => {
+      performance.mark('fruitlink:runtime');
+      hideStatusOnFirstFrame();
+    },
     onAbort: (what) => {
       const text = String(what);
       if (/fetch|download|404|NetworkError|failed to load|both async and sync fetching/i.test(text))
@@ -187,6 +191,7 @@
   adoptWaitingBuild().then((reloading) => {
     if (reloading)
       return;
+    performance.mark('fruitlink:script');
     const script = document.createElement('script');
     script.src = 'fruitlink.js';
     script.async = true;

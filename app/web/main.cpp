@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
@@ -27,6 +28,7 @@ struct WebGame {
   platform::FrameTimes times;
   app::PageFrameStats stats;
   bool menuLoaded = false;
+  bool framed = false;
 };
 
 WebGame& Game() {
@@ -59,16 +61,24 @@ void AfterFrame(double workMs) {
   if (heap > game.stats.peakHeapBytes)
     game.stats.peakHeapBytes = heap;
   if (game.stats.firstMenuFrameMs < 0) {
-    if (game.menuLoaded)
+    if (!std::exchange(game.framed, true))
+      platform::web::MarkStep("first-frame");
+    if (game.menuLoaded) {
       game.stats.firstMenuFrameMs = platform::web::PageNowMs();
+      platform::web::MarkStep("first-menu-frame");
+    }
     game.menuLoaded = game.session->GetEngine().GetScene().Name() == "Menu";
+    if (game.menuLoaded)
+      platform::web::MarkStep("menu-loaded");
   }
 }
 
 void Start(bool persistent) {
+  platform::web::MarkStep("save-folder");
   WebGame& game = Game();
   game.session = std::make_unique<app::GameSession>(
       game.options, false, persistent ? std::string(platform::web::kSaveFolder) : std::string());
+  platform::web::MarkStep("session");
   game.stats.software = game.session->GetPresentation().DrawsInSoftware();
   platform::web::ExportStateHook(StateJson);
   if (game.options.mode == app::AppOptions::Mode::kAutoplay) {
@@ -93,6 +103,7 @@ void Start(bool persistent) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::web::MarkStep("main");
   int exitCode = 0;
   std::optional<app::AppOptions> options = app::ParseCommandLine(argc, argv, exitCode);
   if (!options)

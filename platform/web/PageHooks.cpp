@@ -23,6 +23,11 @@ EM_JS(void, InstallStateHook, (), {
     return state;
   };
 });
+
+EM_JS(void, PerformanceMark, (const char* name), {
+  if (typeof performance === 'object' && performance.mark)
+    performance.mark('fruitlink:' + UTF8ToString(name));
+});
 // clang-format on
 
 }  // namespace
@@ -44,6 +49,10 @@ void ExportStateHook(std::function<std::string()> stateJson) {
 
 double PageNowMs() {
   return emscripten_get_now();
+}
+
+void MarkStep(const char* name) {
+  PerformanceMark(name);
 }
 
 std::size_t HeapInUse() {

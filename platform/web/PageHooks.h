@@ -14,6 +14,9 @@ void ExportStateHook(std::function<std::string()> stateJson);
 // performance.now(): milliseconds since the page's navigation started.
 double PageNowMs();
 
+// Sets a mark on the page's performance timeline ("fruitlink:" and the name), for the start-up's steps.
+void MarkStep(const char* name);
+
 // The bytes malloc hands out now, and the size of the WebAssembly memory holding them.
 std::size_t HeapInUse();
 std::size_t MemorySize();

@@ -35,6 +35,7 @@ function siteBytes() {
 async function visits(browser, server) {
   const first = [];
   const later = [];
+  const laterSteps = [];
   let transferred = 0;
   let startProfile = null;
   for (let run = 0; run < kRuns; ++run) {
@@ -48,6 +49,7 @@ async function visits(browser, server) {
     for (let again = 0; again < 3; ++again) {
       await page.reload();
       later.push((await site.waitForMenu(page)).firstMenuFrameMs);
+      laterSteps.push(await startSteps(page));
     }
     if (kProfile && run === 0) {
       const cdp = await context.newCDPSession(page);
@@ -60,7 +62,32 @@ async function visits(browser, server) {
     }
     await context.close();
   }
-  return { first, later, transferred, startProfile };
+  return { first, later, laterSteps, transferred, startProfile };
+}
+
+// When each step of a start was reached: the page's and the module's marks, and the module's files
+// received (ms from navigation).
+function startSteps(page) {
+  return page.evaluate(() => {
+    const steps = {};
+    for (const entry of performance.getEntriesByType('resource')) {
+      const name = entry.name.split('/').pop();
+      if (/^fruitlink\.(js|wasm|data)$/.test(name))
+        steps[name + ' received'] = entry.responseEnd;
+    }
+    for (const mark of performance.getEntriesByType('mark')) {
+      if (mark.name.startsWith('fruitlink:'))
+        steps[mark.name.slice('fruitlink:'.length)] = mark.startTime;
+    }
+    return steps;
+  });
+}
+
+// The median time of each step over the starts, in the order reached.
+function medianSteps(starts) {
+  const names = [...new Set(starts.flatMap((steps) => Object.keys(steps)))];
+  const rows = names.map((name) => [name, median(starts.map((steps) => steps[name]).filter((t) => t !== undefined))]);
+  return Object.fromEntries(rows.sort((a, b) => a[1] - b[1]).map(([name, t]) => [name, +t.toFixed(1)]));
 }
 
 // requestAnimationFrame intervals and the game's own work per frame, over kFrames frames of a level.
@@ -199,6 +226,7 @@ try {
     files,
     firstVisitBytes: visit.transferred,
     firstMenuMs: { first: median(visit.first), later: median(visit.later), firstAll: visit.first, laterAll: visit.later },
+    laterStartSteps: medianSteps(visit.laterSteps),
     level: {
       renderer: frames.active.renderer,
       rafMedian: median(frames.active.intervals), rafP99: quantile(frames.active.intervals, 0.99),
@@ -231,6 +259,8 @@ try {
   for (const row of rows)
     console.log('| ' + row.join(' | ') + ' |');
   console.log(memory.summary);
+  console.log('later start, median ms from navigation: ' +
+              Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
   for (const [what, top] of [['level', result.profile], ['later start', result.startProfile]]) {
     if (top)
       console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
