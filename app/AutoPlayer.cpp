@@ -175,7 +175,7 @@ void AutoPlayer::InGameOver() {
       Enter(Phase::kPlay);
     return;
   }
-  if (!mReported)
+  if (mReportedLevel.Get() != GameLayer::GetInstance())
     ReportLevel();
   platform::SceneObject* object = mEngine.GetScene().FindByName("GameOver");
   const GameOver* panel = object != nullptr ? object->GetComponent<GameOver>() : nullptr;
@@ -202,7 +202,6 @@ void AutoPlayer::InGameOver() {
 
 void AutoPlayer::Enter(Phase phase) {
   if (phase == Phase::kPlay && mPhase != Phase::kOver) {
-    mReported = false;
     mFirst.reset();
     mSecond.reset();
     mNoPairSeconds = 0;
@@ -219,8 +218,8 @@ void AutoPlayer::Fail(const std::string& why) {
 }
 
 void AutoPlayer::ReportLevel() {
-  mReported = true;
-  const GameLayer* root = GameLayer::GetInstance();
+  GameLayer* root = GameLayer::GetInstance();
+  mReportedLevel = root;
   if (root == nullptr)
     return;
   const LLKManager* board = root->mLLKManager.Get();

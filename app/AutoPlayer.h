@@ -6,6 +6,9 @@
 
 #include "app/MousePointer.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
+
+class GameLayer;
 
 namespace platform {
 class Engine;
@@ -87,7 +90,9 @@ class AutoPlayer {
   std::optional<Cell> mFirst;
   std::optional<Cell> mSecond;
   int mKind = 0;
-  bool mReported = false;
+  // The play scene whose game over has been counted: each scene is one level played, however the
+  // phases went on the way (a slow scene change sends a retry back to the old panel).
+  platform::Ref<GameLayer> mReportedLevel;
   bool mLastWon = false;
 
   int mLevels = 0;

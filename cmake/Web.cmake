@@ -57,7 +57,8 @@ file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(app STATIC ${APP_SOURCES})
 # No install tree in the browser: the page names the preloaded /assets on the command line.
-target_compile_definitions(app PRIVATE FRUITLINK_INSTALLED_ASSETS="assets" FRUITLINK_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(app PRIVATE FRUITLINK_INSTALLED_ASSETS="assets")
+target_compile_definitions(app PUBLIC FRUITLINK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(app PUBLIC game)
 fruitlink_warnings(app)
 

@@ -108,6 +108,12 @@
     requestAnimationFrame(check);
   }
 
+  function loaded() {
+    if (document.readyState === 'complete')
+      return Promise.resolve();
+    return new Promise((resolve) => window.addEventListener('load', () => setTimeout(resolve, 0), { once: true }));
+  }
+
   // A new build waits in the service worker until no page holds the old one; a page that has not
   // started the game yet lets it take over and reloads, so old and new files never meet.
   function adoptWaitingBuild() {
@@ -117,12 +123,25 @@
       if (!registration || !registration.waiting || !navigator.serviceWorker.controller)
         return false;
       return new Promise((resolve) => {
-        navigator.serviceWorker.addEventListener('controllerchange', () => {
+        let settled = false;
+        const adopt = () => {
+          if (settled)
+            return;
+          settled = true;
           location.reload();
           resolve(true);
+        };
+        navigator.serviceWorker.addEventListener('controllerchange', adopt);
+        // The browser fetches the page's icons as the page finishes loading; a request that reaches the
+        // old worker after it has stopped for the hand-over starts it again and holds the new one back.
+        loaded().then(() => {
+          registration.waiting?.postMessage('activate');
+          setTimeout(() => {
+            settled = true;
+            navigator.serviceWorker.removeEventListener('controllerchange', adopt);
+            resolve(false);
+          }, 3000);
         });
-        registration.waiting.postMessage('activate');
-        setTimeout(() => resolve(false), 3000);
       });
     }).catch(() => false);
   }

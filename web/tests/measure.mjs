@@ -197,20 +197,27 @@ async function autoplayMemory(browser, server) {
   page.on('console', (message) => lines.push(message.text()));
   await page.goto(server.url + '?autoplay=5');
   const end = Date.now() + 600000;
+  // The WebAssembly memory only grows, so its size is its own peak; the heap is malloc's share of it.
   let peak = 0;
+  let peakHeap = 0;
   let s = null;
-  while (Date.now() < end && !lines.some((line) => /^autoplay: \d+ levels/.test(line))) {
+  const ended = (line) => /^autoplay: (\d+ levels|stopped)/.test(line);
+  const read = (s) => {
+    peak = Math.max(peak, s.memoryBytes || 0);
+    peakHeap = Math.max(peakHeap, s.peakHeapBytes, s.heapBytes);
+  };
+  while (Date.now() < end && !lines.some(ended)) {
     s = await site.state(page).catch(() => null);
     if (s)
-      peak = Math.max(peak, s.peakHeapBytes, s.heapBytes);
+      read(s);
     await page.waitForTimeout(500);
   }
   s = await site.state(page).catch(() => s);
   if (s)
-    peak = Math.max(peak, s.peakHeapBytes, s.heapBytes);
-  const summary = lines.find((line) => /^autoplay: \d+ levels/.test(line)) || 'no autoplay summary within 10 minutes';
+    read(s);
+  const summary = lines.find(ended) || 'no autoplay summary within 10 minutes';
   await context.close();
-  return { peak, summary, levels: lines.filter((line) => /^mode \d+ level \d+:/.test(line)) };
+  return { peak, peakHeap, summary, levels: lines.filter((line) => /^mode \d+ level \d+:/.test(line)) };
 }
 
 const server = await site.startServer();
@@ -255,6 +262,7 @@ try {
     ['game work per frame in an untouched level, median / 99th percentile',
      ms(result.idle.workMedian) + ' / ' + ms(result.idle.workP99) + (result.idle.unchangedShots ? ', canvas unchanged' : ', canvas changed'), ''],
     ['peak WebAssembly memory over a 5-level autoplay', mb(memory.peak), '≤ 128 MB'],
+    ['peak malloc heap over the same autoplay', mb(memory.peakHeap), ''],
   ];
   for (const row of rows)
     console.log('| ' + row.join(' | ') + ' |');
