@@ -203,8 +203,13 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   std::swap(mSizesBefore, mSizesNow);
   mSizesNow.clear();
   mScreenSize = {screenWidth, screenHeight};
-  mResized.SetMaxPixels(std::max(kMaxResizedPixels, kResizedScreens * static_cast<std::size_t>(screenWidth) *
-                                                        static_cast<std::size_t>(screenHeight)));
+  // Parts too: a cropped full-screen background under a full-screen cover is two screens of parts in one
+  // frame, and a cap below that would cut both anew every frame.
+  const std::size_t maxPixels =
+      std::max(kMaxResizedPixels, kResizedScreens * static_cast<std::size_t>(screenWidth) *
+                                      static_cast<std::size_t>(screenHeight));
+  mResized.SetMaxPixels(maxPixels);
+  mParts.SetMaxPixels(maxPixels);
   mCopies.clear();
   ListWorld(scene, screenWidth, screenHeight);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
