@@ -11,6 +11,26 @@
 
 namespace platform {
 
+namespace {
+
+// Where the logical picture lies in the window: its viewport and scale, and the window's whole output.
+struct Placement {
+  SDL_Rect view{};
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_Rect output{};
+};
+
+Placement PlacementOf(SDL_Renderer* renderer) {
+  Placement place;
+  SDL_RenderGetViewport(renderer, &place.view);
+  SDL_RenderGetScale(renderer, &place.scaleX, &place.scaleY);
+  SDL_GetRendererOutputSize(renderer, &place.output.w, &place.output.h);
+  return place;
+}
+
+}  // namespace
+
 Window::Window(const WindowOptions& options)
     : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)) {
   const WindowPlacement place = DisplayBackend::Place(mWidth, mHeight, options.fullscreen);
@@ -80,23 +100,18 @@ void Window::Present(const PixelRect* changed) {
     DisplayBackend::Present(mWindow, mRenderer, nullptr);
     return;
   }
-  SDL_Rect view;
-  SDL_RenderGetViewport(mRenderer, &view);
-  float scaleX = 1;
-  float scaleY = 1;
-  SDL_RenderGetScale(mRenderer, &scaleX, &scaleY);
-  int outputW = 0;
-  int outputH = 0;
-  SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
+  const Placement place = PlacementOf(mRenderer);
+  const SDL_Rect& view = place.view;
+  const float scaleX = place.scaleX;
+  const float scaleY = place.scaleY;
   // Outward by a pixel: a scaled copy's filter reaches its neighbours.
   const int left = static_cast<int>(std::floor((view.x + changed->x) * scaleX)) - 1;
   const int top = static_cast<int>(std::floor((view.y + changed->y) * scaleY)) - 1;
   const int right = static_cast<int>(std::ceil((view.x + changed->x + changed->width) * scaleX)) + 1;
   const int bottom = static_cast<int>(std::ceil((view.y + changed->y + changed->height) * scaleY)) + 1;
   const SDL_Rect area{left, top, right - left, bottom - top};
-  const SDL_Rect output{0, 0, outputW, outputH};
   SDL_Rect clipped;
-  if (SDL_IntersectRect(&area, &output, &clipped) == SDL_FALSE)
+  if (SDL_IntersectRect(&area, &place.output, &clipped) == SDL_FALSE)
     clipped = SDL_Rect{0, 0, 0, 0};
   DisplayBackend::Present(mWindow, mRenderer, &clipped);
 }
@@ -106,20 +121,14 @@ PixelImage Window::ReadPixels() const {
   if (mRenderer == nullptr)
     return image;
   // The letterboxed area in window pixels, found while the logical size is set.
-  SDL_Rect view;
-  SDL_RenderGetViewport(mRenderer, &view);
-  float scaleX = 1;
-  float scaleY = 1;
-  SDL_RenderGetScale(mRenderer, &scaleX, &scaleY);
-  int outputW = 0;
-  int outputH = 0;
-  SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
-  SDL_Rect area{
-      static_cast<int>(std::lround(view.x * scaleX)), static_cast<int>(std::lround(view.y * scaleY)),
-      static_cast<int>(std::lround(view.w * scaleX)), static_cast<int>(std::lround(view.h * scaleY))};
-  const SDL_Rect output{0, 0, outputW, outputH};
+  const Placement place = PlacementOf(mRenderer);
+  const SDL_Rect& view = place.view;
+  const SDL_Rect area{static_cast<int>(std::lround(view.x * place.scaleX)),
+                      static_cast<int>(std::lround(view.y * place.scaleY)),
+                      static_cast<int>(std::lround(view.w * place.scaleX)),
+                      static_cast<int>(std::lround(view.h * place.scaleY))};
   SDL_Rect clipped;
-  if (SDL_IntersectRect(&area, &output, &clipped) == SDL_FALSE)
+  if (SDL_IntersectRect(&area, &place.output, &clipped) == SDL_FALSE)
     return image;
   // Reading in window pixels needs the plain viewport; the picture drawn so far is not touched.
   SDL_RenderSetLogicalSize(mRenderer, 0, 0);
