@@ -47,7 +47,7 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window*, ScreenSize) {
   return std::nullopt;
 }
 
-void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const SDL_Rect*) {
+void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const std::vector<SDL_Rect>*) {
   SDL_RenderPresent(renderer);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -38,9 +39,9 @@ class DisplayBackend {
   // the canvas after a resize or rotation, portrait only (a landscape canvas gets the portrait size
   // that fits its height, letterboxed); never on the desktop, whose window letterboxes a fixed size.
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
-  // Shows the renderer's frame. `changed` (window pixels, software renderer only) bounds what differs
-  // from the frame shown before, or is null; the browser then copies only that area into its canvas.
-  static void Present(SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect* changed);
+  // Shows the renderer's frame. `changed` (window pixels, software renderer only) holds what differs
+  // from the frame shown before, or is null; the browser then copies only those areas into its canvas.
+  static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed);
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/ChangedAreas.h"
 #include "platform/render/Font.h"
 #include "platform/render/Resample.h"
 #include "platform/render/SpriteRenderer.h"
@@ -49,6 +50,8 @@ constexpr std::uint64_t kUnusedOwnFrames = 30;
 // Parts of pictures cut at the screen's edge: one that slides is cut anew every frame, so a part goes
 // as soon as a frame has not drawn it.
 constexpr std::uint64_t kUnusedPartFrames = 1;
+// How far ahead a frame's copies are searched for the last frame's next one when they stop pairing.
+constexpr std::size_t kLookAhead = 8;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -84,10 +87,11 @@ void CollectSprites(SceneObject& object, std::vector<SceneObject*>& out) {
     CollectSprites(*child, out);
 }
 
+// Without the alpha, which the copy applies: a fading text keeps its texture.
 std::string TextKey(const std::string& text, int pixelSize, const Color& color, TextAlign align) {
   char suffix[64];
-  std::snprintf(suffix, sizeof suffix, "\x1f%d\x1f%02x%02x%02x%02x\x1f%d", pixelSize, Channel(color.r),
-                Channel(color.g), Channel(color.b), Channel(color.a), static_cast<int>(align));
+  std::snprintf(suffix, sizeof suffix, "\x1f%d\x1f%02x%02x%02x\x1f%d", pixelSize, Channel(color.r),
+                Channel(color.g), Channel(color.b), static_cast<int>(align));
   return text + suffix;
 }
 
@@ -227,18 +231,18 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   mParts.DropUnused(kUnusedPartFrames);
   LetGoOfUnused(kUnusedOwnFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
-  const bool comparable = !mStale && mUploads == mShownUploads && size == mShownSize;
-  if (comparable && mCopies == mShown)
+  const bool comparable = !mStale && size == mShownSize;
+  std::optional<std::vector<PixelRect>> changed =
+      comparable ? ChangedAreas::Gather(Differences(), screenWidth, screenHeight) : std::nullopt;
+  if (changed && changed->empty())
     return false;
-  // SDL's software renderer keeps its picture, so only the part that changed needs drawing again.
-  const std::optional<SDL_Rect> changed =
-      comparable && mSoftware ? ChangedArea(screenWidth, screenHeight) : std::nullopt;
+  // SDL's software renderer keeps its picture, so only the areas that changed need drawing again.
+  if (!mSoftware)
+    changed.reset();
   Execute(changed ? &*changed : nullptr);
-  mDrawnArea.reset();
-  if (changed)
-    mDrawnArea = PixelRect{changed->x, changed->y, changed->w, changed->h};
+  mDrawnAreas = std::move(changed);
   std::swap(mCopies, mShown);
-  mShownUploads = mUploads;
+  mMadeSinceShown.clear();
   mShownSize = size;
   mStale = false;
   return true;
@@ -305,12 +309,11 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
     const Uint8 r = Channel(text.mColor.r);
     const Uint8 g = Channel(text.mColor.g);
     const Uint8 b = Channel(text.mColor.b);
-    const float a = std::clamp(text.mColor.a, 0.0f, 1.0f);
     for (std::size_t i = 0; i < bitmap.alpha.size(); ++i) {
       rgba[i * 4] = r;
       rgba[i * 4 + 1] = g;
       rgba[i * 4 + 2] = b;
-      rgba[i * 4 + 3] = static_cast<Uint8>(std::lround(bitmap.alpha[i] * a));
+      rgba[i * 4 + 3] = bitmap.alpha[i];
     }
     SDL_Texture* texture = Upload(bitmap.width, bitmap.height, std::move(rgba));
     if (texture == nullptr)
@@ -328,7 +331,8 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
                     static_cast<float>(screenHeight) * 0.5f - canvasCentre.y * pixelsPerUnit};
   const Vec2 size{static_cast<float>(entry->width) * node.scale.x,
                   static_cast<float>(entry->height) * node.scale.y};
-  ListQuad({entry->texture, entry->width, entry->height}, centre, size, node.rotation, 1, Color{});
+  ListQuad({entry->texture, entry->width, entry->height}, centre, size, node.rotation, 1,
+           Color{1, 1, 1, text.mColor.a});
 }
 
 void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
@@ -401,40 +405,66 @@ void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float de
   mCopies.push_back(copy);
 }
 
-std::optional<SDL_Rect> Renderer::ChangedArea(int screenWidth, int screenHeight) const {
-  if (mCopies.size() != mShown.size())
-    return std::nullopt;
-  SDL_Rect area{0, 0, 0, 0};
-  for (std::size_t i = 0; i < mCopies.size(); ++i) {
-    if (mCopies[i] == mShown[i])
+std::vector<PixelRect> Renderer::Differences() const {
+  std::vector<PixelRect> bounds;
+  const auto differs = [&bounds](const Copy& copy) { bounds.push_back(BoundsOf(copy)); };
+  const std::size_t count = mCopies.size();
+  const std::size_t shownCount = mShown.size();
+  std::size_t now = 0;
+  std::size_t shown = 0;
+  while (now < count && shown < shownCount) {
+    if (SameAsShown(now, shown)) {
+      ++now;
+      ++shown;
       continue;
-    for (const Copy* copy : {&mCopies[i], &mShown[i]}) {
-      const SDL_Rect bounds = BoundsOf(*copy);
-      SDL_UnionRect(&area, &bounds, &area);
     }
+    // Copies that came or went (a tile, a line, a banner) are stepped over, so that the copies after
+    // them still pair with their equals.
+    std::size_t came = 0;
+    std::size_t went = 0;
+    for (std::size_t d = 1; d <= kLookAhead && came + went == 0; ++d) {
+      if (now + d < count && SameAsShown(now + d, shown))
+        came = d;
+      else if (shown + d < shownCount && SameAsShown(now, shown + d))
+        went = d;
+    }
+    if (came + went == 0)
+      came = went = 1;
+    for (; came > 0; --came)
+      differs(mCopies[now++]);
+    for (; went > 0; --went)
+      differs(mShown[shown++]);
   }
-  const SDL_Rect screen{0, 0, screenWidth, screenHeight};
-  SDL_Rect clipped;
-  if (SDL_IntersectRect(&area, &screen, &clipped) == SDL_FALSE)
-    return std::nullopt;
-  // Beyond about half the screen one full drawing is as cheap.
-  if (2 * static_cast<long long>(clipped.w) * clipped.h > static_cast<long long>(screenWidth) * screenHeight)
-    return std::nullopt;
-  return clipped;
+  for (; now < count; ++now)
+    differs(mCopies[now]);
+  for (; shown < shownCount; ++shown)
+    differs(mShown[shown]);
+  return bounds;
 }
 
-void Renderer::Execute(const SDL_Rect* area) const {
+void Renderer::Execute(const std::vector<PixelRect>* areas) const {
   SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
-  if (area != nullptr) {
-    SDL_RenderSetClipRect(mTarget, area);
-    SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(mTarget, area);
-  } else {
+  if (areas == nullptr) {
     SDL_RenderClear(mTarget);
+    DrawCopies(nullptr);
+    return;
   }
+  for (const PixelRect& area : *areas) {
+    const SDL_Rect clip{area.x, area.y, area.width, area.height};
+    SDL_RenderSetClipRect(mTarget, &clip);
+    SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+    SDL_RenderFillRect(mTarget, &clip);
+    DrawCopies(&clip);
+  }
+  SDL_RenderSetClipRect(mTarget, nullptr);
+}
+
+void Renderer::DrawCopies(const SDL_Rect* area) const {
   for (const Copy& copy : mCopies) {
     if (area != nullptr) {
-      const SDL_Rect bounds = BoundsOf(copy);
+      const PixelRect box = BoundsOf(copy);
+      const SDL_Rect bounds{box.x, box.y, box.width, box.height};
       if (SDL_HasIntersection(&bounds, area) == SDL_FALSE)
         continue;
     }
@@ -460,11 +490,14 @@ void Renderer::Execute(const SDL_Rect* area) const {
     SDL_RenderCopyExF(mTarget, copy.texture, &source, &dest, copy.degrees, &pivot,
                       static_cast<SDL_RendererFlip>(copy.flip));
   }
-  if (area != nullptr)
-    SDL_RenderSetClipRect(mTarget, nullptr);
 }
 
-SDL_Rect Renderer::BoundsOf(const Copy& copy) {
+bool Renderer::SameAsShown(std::size_t now, std::size_t shown) const {
+  const Copy& copy = mCopies[now];
+  return copy == mShown[shown] && (copy.texture == nullptr || mMadeSinceShown.count(copy.texture) == 0);
+}
+
+PixelRect Renderer::BoundsOf(const Copy& copy) {
   float left = copy.dest[0];
   float top = copy.dest[1];
   float right = left + copy.dest[2];
@@ -526,7 +559,7 @@ Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shar
   if (!held || held->owner.lock() != mLife) {
     held = std::make_shared<SpriteTexture>();
     held->owner = mLife;
-    held->id = ++mUploads;
+    held->id = ++mSpriteIds;
     held->sprite = shared;
     held->broken = sprite.width <= 0 || sprite.height <= 0 || Pixels(sprite, *held) == nullptr;
     if (held->broken)
@@ -634,7 +667,7 @@ SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, 
       SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
   if (texture == nullptr)
     return nullptr;
-  ++mUploads;
+  mMadeSinceShown.insert(texture);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
@@ -657,7 +690,7 @@ SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels)
   SDL_Texture* texture = SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr)
     return nullptr;
-  ++mUploads;
+  mMadeSinceShown.insert(texture);
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -46,8 +46,8 @@ class Renderer {
   bool Draw(const Scene& scene, int screenWidth, int screenHeight);
   // The next frame is drawn even when it equals the last one (the target's picture was lost).
   void Invalidate() { mStale = true; }
-  // The screen area the last drawn frame changed, in screen pixels; none when it drew the whole screen.
-  const std::optional<PixelRect>& DrawnArea() const { return mDrawnArea; }
+  // The screen areas the last drawn frame changed, in screen pixels; none when it drew the whole screen.
+  const std::optional<std::vector<PixelRect>>& DrawnAreas() const { return mDrawnAreas; }
   // Whether texts can be drawn; the font is loaded on first use, and a failure logged once.
   bool HasFont();
   const std::string& FontPath() const { return mFontPath; }
@@ -86,12 +86,15 @@ class Renderer {
   // Centre and size in target pixels (y down); a negative size mirrors; the angle is counter-clockwise.
   void ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
                 const Color& color);
-  // Draws the listed copies: all of them, or within the area only, over what the target holds.
-  void Execute(const SDL_Rect* area) const;
-  // The pixels where this frame's copies differ from the last drawn frame's; nothing when the lists
-  // differ in length or the area is large.
-  std::optional<SDL_Rect> ChangedArea(int screenWidth, int screenHeight) const;
-  static SDL_Rect BoundsOf(const Copy& copy);
+  // Draws the listed copies: all of them, or within the areas only, over what the target holds.
+  void Execute(const std::vector<PixelRect>* areas) const;
+  void DrawCopies(const SDL_Rect* area) const;
+  // The bounds of this frame's and the last drawn frame's copies that do not pair with an equal one in
+  // the other, in order: outside them the two frames' pixels are the same.
+  std::vector<PixelRect> Differences() const;
+  // Whether this frame's copy `now` draws exactly what the last drawn frame's copy `shown` did.
+  bool SameAsShown(std::size_t now, std::size_t shown) const;
+  static PixelRect BoundsOf(const Copy& copy);
   // The part of the picture resized to exactly this size, or the picture itself when it is not resized
   // (yet).
   Picture Fitted(const Picture& picture, int width, int height, const PixelRect& part);
@@ -134,8 +137,11 @@ class Renderer {
   // Resized pictures asked for in this frame and the last one that had none of their own yet.
   std::unordered_set<std::string> mSizesNow;
   std::unordered_set<std::string> mSizesBefore;
-  // Counts uploads: a texture made since the last frame may sit at the address of one that has gone.
-  std::uint64_t mUploads = 0;
+  // Names sprites' resized copies in the caches.
+  std::uint64_t mSpriteIds = 0;
+  // A texture made since the last drawn frame may sit at the address of one that has gone: a copy of it
+  // is never taken for the same as the last frame's.
+  std::unordered_set<SDL_Texture*> mMadeSinceShown;
   // Counts drawn frames, for what has gone unused.
   std::uint64_t mFrame = 0;
   // Sprites whose pixels or texture could be let go.
@@ -143,10 +149,9 @@ class Renderer {
   std::string mSceneName;
   std::vector<Copy> mCopies;
   std::vector<Copy> mShown;
-  std::uint64_t mShownUploads = 0;
   std::array<int, 2> mShownSize{};
   bool mStale = true;
-  std::optional<PixelRect> mDrawnArea;
+  std::optional<std::vector<PixelRect>> mDrawnAreas;
 };
 
 }  // namespace platform

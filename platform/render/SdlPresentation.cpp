@@ -111,8 +111,8 @@ void SdlPresentation::Draw() {
   }
   // An unchanged frame is still on the screen.
   if (mWindow && drawn) {
-    const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->DrawnArea();
-    mWindow->Present(onlyChanged ? &*mRenderer->DrawnArea() : nullptr);
+    const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->DrawnAreas();
+    mWindow->Present(onlyChanged ? &*mRenderer->DrawnAreas() : nullptr);
   }
 }
 

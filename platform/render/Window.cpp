@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -93,7 +94,7 @@ std::optional<ScreenSize> Window::FollowDisplay() {
   return size;
 }
 
-void Window::Present(const PixelRect* changed) {
+void Window::Present(const std::vector<PixelRect>* changed) {
   if (mRenderer == nullptr)
     return;
   if (changed == nullptr || !mSoftware) {
@@ -104,16 +105,19 @@ void Window::Present(const PixelRect* changed) {
   const SDL_Rect& view = place.view;
   const float scaleX = place.scaleX;
   const float scaleY = place.scaleY;
-  // Outward by a pixel: a scaled copy's filter reaches its neighbours.
-  const int left = static_cast<int>(std::floor((view.x + changed->x) * scaleX)) - 1;
-  const int top = static_cast<int>(std::floor((view.y + changed->y) * scaleY)) - 1;
-  const int right = static_cast<int>(std::ceil((view.x + changed->x + changed->width) * scaleX)) + 1;
-  const int bottom = static_cast<int>(std::ceil((view.y + changed->y + changed->height) * scaleY)) + 1;
-  const SDL_Rect area{left, top, right - left, bottom - top};
-  SDL_Rect clipped;
-  if (SDL_IntersectRect(&area, &place.output, &clipped) == SDL_FALSE)
-    clipped = SDL_Rect{0, 0, 0, 0};
-  DisplayBackend::Present(mWindow, mRenderer, &clipped);
+  std::vector<SDL_Rect> areas;
+  for (const PixelRect& rect : *changed) {
+    // Outward by a pixel: a scaled copy's filter reaches its neighbours.
+    const int left = static_cast<int>(std::floor((view.x + rect.x) * scaleX)) - 1;
+    const int top = static_cast<int>(std::floor((view.y + rect.y) * scaleY)) - 1;
+    const int right = static_cast<int>(std::ceil((view.x + rect.x + rect.width) * scaleX)) + 1;
+    const int bottom = static_cast<int>(std::ceil((view.y + rect.y + rect.height) * scaleY)) + 1;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_Rect clipped;
+    if (SDL_IntersectRect(&area, &place.output, &clipped) == SDL_TRUE)
+      areas.push_back(clipped);
+  }
+  DisplayBackend::Present(mWindow, mRenderer, &areas);
 }
 
 PixelImage Window::ReadPixels() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/DisplayBackend.h"
 #include "platform/render/PixelImage.h"
@@ -38,9 +39,9 @@ class Window {
   // Takes the game's screen size the display now asks for (the browser's canvas after a resize or
   // rotation) and returns it; nothing when it stays (always on the desktop).
   std::optional<ScreenSize> FollowDisplay();
-  // Shows the frame drawn; `changed` (screen pixels) bounds what differs from the frame shown before, or
+  // Shows the frame drawn; `changed` (screen pixels) holds what differs from the frame shown before, or
   // is null when all may differ.
-  void Present(const PixelRect* changed);
+  void Present(const std::vector<PixelRect>* changed);
   // The game's area of the frame being drawn (before Present), at its size in window pixels.
   PixelImage ReadPixels() const;
 

@@ -130,16 +130,17 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
 
 // SDL's own presentation copies the whole surface into the canvas on every frame; at a phone's
 // resolution that costs more than drawing what changed.
-void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer, const SDL_Rect* changed) {
+void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
+                             const std::vector<SDL_Rect>* changed) {
   SDL_Surface* surface = changed != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     SDL_RenderPresent(renderer);
     return;
   }
   SDL_RenderFlush(renderer);
-  if (changed->w > 0 && changed->h > 0) {
-    PutCanvasArea(surface->pixels, surface->pitch, surface->w, surface->h, changed->x, changed->y, changed->w,
-                  changed->h);
+  for (const SDL_Rect& area : *changed) {
+    if (area.w > 0 && area.h > 0)
+      PutCanvasArea(surface->pixels, surface->pitch, surface->w, surface->h, area.x, area.y, area.w, area.h);
   }
 }
 

@@ -103,7 +103,8 @@ TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
   }
 }
 
-// Redrawing only the changed part leaves the same picture as drawing the whole frame.
+// A small change is drawn only where it lies, a new picture included, and leaves the same picture as
+// drawing the whole frame.
 TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
   SceneObject* turned = engine.GetScene().CreateObject("Turned", engine.GetScene().FindByName("Canvas"));
   turned->SetLocalPosition({-60, 100, 0});
@@ -122,10 +123,23 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
       [&] {
         image->mColor = {1, 1, 1, 0.5f};
       },
+      [&] { image->mSprite = Checker(64); },
+      [&] {
+        image->mSprite = Checker(64);
+        image->Object().SetLocalPosition({-50, 40, 0});
+      },
+      // A copy that comes or goes between others, so that the later copies pair one place off.
+      [&] {
+        auto* added = engine.GetScene().CreateObject("Added", &image->Object())->AddComponent<Image>();
+        added->mSize = {12, 12};
+        added->mColor = {1, 0, 0, 1};
+      },
+      [&] { engine.GetScene().FindByName("Added")->SetActive(false); },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     changes[i]();
     ASSERT_TRUE(Draw()) << "change " << i;
+    EXPECT_TRUE(renderer.DrawnAreas().has_value()) << "change " << i;
     const PixelImage partial = target.ReadPixels();
     renderer.Invalidate();
     ASSERT_TRUE(Draw());
