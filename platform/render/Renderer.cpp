@@ -65,6 +65,22 @@ bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
   return true;
 }
 
+// The one colour of every pixel, if the picture has only one.
+std::optional<std::array<std::uint8_t, 4>> PlainColour(const std::vector<std::uint8_t>& rgba) {
+  if (rgba.size() < 4)
+    return std::nullopt;
+  for (std::size_t i = 4; i + 3 < rgba.size(); i += 4) {
+    if (!std::equal(rgba.begin(), rgba.begin() + 4, rgba.begin() + static_cast<std::ptrdiff_t>(i)))
+      return std::nullopt;
+  }
+  return std::array<std::uint8_t, 4>{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+Color Tinted(const Color& tint, const std::array<std::uint8_t, 4>& colour) {
+  return {tint.r * colour[0] / 255.0f, tint.g * colour[1] / 255.0f, tint.b * colour[2] / 255.0f,
+          tint.a * colour[3] / 255.0f};
+}
+
 const Camera* FindCamera(const SceneObject& object) {
   if (!object.ActiveSelf() || object.IsDestroyed())
     return nullptr;
@@ -139,6 +155,8 @@ struct Renderer::SpriteTexture {
   std::weak_ptr<int> owner;
   std::uint64_t id = 0;
   bool opaque = false;
+  // A picture of one colour is drawn as a filled rectangle: nothing to resize or blend per pixel.
+  std::optional<std::array<std::uint8_t, 4>> plain;
   bool broken = false;
   // Whether it has had a resized copy: a picture that changes size is drawn from this texture while a
   // new size is first seen.
@@ -335,8 +353,11 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
            Color{1, 1, 1, text.mColor.a});
 }
 
-void Renderer::ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
-                        const Color& color) {
+void Renderer::ListQuad(const Picture& sprite, Vec2 centre, Vec2 size, float degrees, float fill,
+                        const Color& tint) {
+  const bool plain = sprite.held != nullptr && sprite.held->plain;
+  const Picture picture = plain ? White() : sprite;
+  const Color color = plain ? Tinted(tint, *sprite.held->plain) : tint;
   Copy copy;
   if (size.x < 0) {
     size.x = -size.x;
@@ -564,8 +585,10 @@ Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shar
     held->broken = sprite.width <= 0 || sprite.height <= 0 || Pixels(sprite, *held) == nullptr;
     if (held->broken)
       Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
-    else
+    else {
       held->opaque = IsOpaque(sprite.rgba);
+      held->plain = PlainColour(sprite.rgba);
+    }
     // A failure is remembered too, so that it is reported once and not retried every frame.
     sprite.texture = held;
   }
@@ -573,7 +596,7 @@ Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shar
     return {};
   Picture picture{held->texture, sprite.width, sprite.height, held->opaque, &sprite, held.get()};
   // The software renderer mostly copies resized versions; elsewhere the texture is always the one used.
-  if (!mSoftware)
+  if (!mSoftware && !held->plain)
     picture.texture = BaseTexture(picture);
   return picture;
 }

@@ -84,8 +84,7 @@ class Renderer {
                  int screenHeight);
   void ListText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth, int screenHeight);
   // Centre and size in target pixels (y down); a negative size mirrors; the angle is counter-clockwise.
-  void ListQuad(const Picture& picture, Vec2 centre, Vec2 size, float degrees, float fill,
-                const Color& color);
+  void ListQuad(const Picture& sprite, Vec2 centre, Vec2 size, float degrees, float fill, const Color& color);
   // Draws the listed copies: all of them, or within the areas only, over what the target holds.
   void Execute(const std::vector<PixelRect>* areas) const;
   void DrawCopies(const SDL_Rect* area) const;

@@ -191,11 +191,23 @@ TEST_F(RendererPixels, SpriteIsTintedAndBlendedByTheImageColour) {
   Image* tinted = AddImage("Tinted", {0, 0}, {200, 50}, {0.5f, 1, 1, 1});
   tinted->mSprite = plain->mSprite;
   AddImage("HalfWhite", {0, -100}, {200, 50}, {1, 1, 1, 0.5f});
+  // A picture of one colour, tinted and half transparent, straight and turned.
+  engine.GetResources().AddSprite("Olive", MakeSprite("Olive", 4, 4, [](int, int) {
+                                    return std::array<std::uint8_t, 4>{200, 200, 0, 255};
+                                  }));
+  Image* olive = AddImage("Olive", {-80, -200}, {100, 40}, {1, 0.5f, 1, 0.5f});
+  olive->mSprite = engine.GetResources().LoadSprite("Olive");
+  Image* turned = AddImage("Turned", {80, -200}, {100, 40}, {1, 0.5f, 1, 0.5f});
+  turned->mSprite = olive->mSprite;
+  turned->Object().SetLocalEuler({0, 0, 90});
   ExpectProbes(Frame(), {{{-90, 100}, kRed},
                          {{90, 100}, kBlue},
                          {{-90, 0}, {128, 0, 0}},
                          {{90, 0}, kBlue},
-                         {{0, -100}, {128, 128, 128}}});
+                         {{0, -100}, {128, 128, 128}},
+                         {{-80, -200}, {100, 50, 0}},
+                         {{80, -170}, {100, 50, 0}},
+                         {{110, -200}, kBlack}});
 }
 
 TEST_F(RendererPixels, WorldSpritesAreSeenThroughTheMainCameraBelowTheUi) {
