@@ -136,6 +136,20 @@ Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
   return SDL_PIXELFORMAT_RGBA32;
 }
 
+// Opaque pictures copy fastest in the target's own layout without alpha: SDL then copies whole rows. The
+// bytes are laid out as in `format`, with the alpha byte unused.
+Uint32 OpaqueFormat(SDL_Renderer* target, Uint32 format) {
+  SDL_Window* window = SDL_RenderGetWindow(target);
+  const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr)
+    return format;
+  const Uint32 own = surface->format->format;
+  if ((own == SDL_PIXELFORMAT_BGR888 && format == SDL_PIXELFORMAT_ABGR8888) ||
+      (own == SDL_PIXELFORMAT_RGB888 && format == SDL_PIXELFORMAT_ARGB8888))
+    return own;
+  return format;
+}
+
 // Pictures of megabytes come and go with the screens. glibc raises its threshold for serving blocks from
 // their own mappings to the largest block freed, after which such blocks come from the heap and their
 // memory stays with the process when they go; a fixed threshold gives it back.
@@ -185,6 +199,7 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
   mSoftware = target != nullptr && SDL_GetRendererInfo(target, &info) == 0 &&
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   mFormat = target != nullptr ? PreferredFormat(target, mSoftware) : Uint32{SDL_PIXELFORMAT_RGBA32};
+  mOpaqueFormat = mSoftware ? OpaqueFormat(target, mFormat) : mFormat;
 }
 
 Renderer::~Renderer() {
@@ -333,7 +348,7 @@ void Renderer::ListText(const UiNode& node, const Text& text, float pixelsPerUni
       rgba[i * 4 + 2] = b;
       rgba[i * 4 + 3] = bitmap.alpha[i];
     }
-    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, std::move(rgba));
+    SDL_Texture* texture = Upload(bitmap.width, bitmap.height, std::move(rgba), false);
     if (texture == nullptr)
       return;
     entry = &mTexts.Insert(key, {texture, bitmap.width, bitmap.height, false});
@@ -467,22 +482,40 @@ void Renderer::Execute(const std::vector<PixelRect>* areas) const {
   SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
   if (areas == nullptr) {
     SDL_RenderClear(mTarget);
-    DrawCopies(nullptr);
+    DrawCopies(nullptr, 0);
     return;
   }
   for (const PixelRect& area : *areas) {
     const SDL_Rect clip{area.x, area.y, area.width, area.height};
     SDL_RenderSetClipRect(mTarget, &clip);
-    SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
-    SDL_RenderFillRect(mTarget, &clip);
-    DrawCopies(&clip);
+    // What lies under a copy that hides the whole area is neither cleared nor drawn.
+    const std::size_t first = LastCovering(area);
+    if (first == mCopies.size()) {
+      SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+      SDL_RenderFillRect(mTarget, &clip);
+    }
+    DrawCopies(&clip, first == mCopies.size() ? 0 : first);
   }
   SDL_RenderSetClipRect(mTarget, nullptr);
 }
 
-void Renderer::DrawCopies(const SDL_Rect* area) const {
-  for (const Copy& copy : mCopies) {
+std::size_t Renderer::LastCovering(const PixelRect& area) const {
+  for (std::size_t i = mCopies.size(); i-- > 0;) {
+    const Copy& copy = mCopies[i];
+    if (copy.blend || copy.degrees != 0 || copy.flip != SDL_FLIP_NONE)
+      continue;
+    if (copy.dest[0] <= static_cast<float>(area.x) && copy.dest[1] <= static_cast<float>(area.y) &&
+        copy.dest[0] + copy.dest[2] >= static_cast<float>(area.x + area.width) &&
+        copy.dest[1] + copy.dest[3] >= static_cast<float>(area.y + area.height))
+      return i;
+  }
+  return mCopies.size();
+}
+
+void Renderer::DrawCopies(const SDL_Rect* area, std::size_t first) const {
+  for (std::size_t i = first; i < mCopies.size(); ++i) {
+    const Copy& copy = mCopies[i];
     if (area != nullptr) {
       const PixelRect box = BoundsOf(copy);
       const SDL_Rect bounds{box.x, box.y, box.width, box.height};
@@ -566,7 +599,8 @@ Renderer::Picture Renderer::Fitted(const Picture& picture, int width, int height
     if (pixels == nullptr)
       return picture;
     picture.held->resized = true;
-    SDL_Texture* texture = Resized(pixels, picture.width, picture.height, width, height, part);
+    SDL_Texture* texture =
+        Resized(pixels, picture.width, picture.height, width, height, part, picture.opaque);
     if (texture == nullptr)
       return picture;
     entry = &cache.Insert(key, {texture, part.width, part.height, picture.opaque});
@@ -606,7 +640,7 @@ SDL_Texture* Renderer::BaseTexture(const Picture& picture) {
   if (held == nullptr || held->texture != nullptr || held->broken)
     return held != nullptr ? held->texture : picture.texture;
   const std::uint8_t* pixels = Pixels(*picture.sprite, *held);
-  held->texture = pixels != nullptr ? Upload(picture.width, picture.height, pixels) : nullptr;
+  held->texture = pixels != nullptr ? Upload(picture.width, picture.height, pixels, picture.opaque) : nullptr;
   if (held->texture == nullptr) {
     held->broken = true;
     Log::Error("Sprite '" + picture.sprite->path + "' " +
@@ -658,36 +692,36 @@ void Renderer::LetGoOfUnused(std::uint64_t frames) {
   });
 }
 
-SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba) {
+SDL_Texture* Renderer::Upload(int width, int height, const std::uint8_t* rgba, bool opaque) {
   if (mFormat == SDL_PIXELFORMAT_RGBA32)
-    return Create(width, height, rgba);
+    return Create(width, height, rgba, opaque);
   const int pitch = width * 4;
   std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
-  return Create(width, height, converted.data());
+  return Create(width, height, converted.data(), opaque);
 }
 
-SDL_Texture* Renderer::Upload(int width, int height, std::vector<std::uint8_t>&& rgba) {
+SDL_Texture* Renderer::Upload(int width, int height, std::vector<std::uint8_t>&& rgba, bool opaque) {
   if (mFormat != SDL_PIXELFORMAT_BGRA32)
-    return Upload(width, height, rgba.data());
+    return Upload(width, height, rgba.data(), opaque);
   // The software renderer's usual layout differs from RGBA in the order of red and blue only: swapped
   // in place, so that a full-screen picture is not held twice while it is made.
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
     std::swap(rgba[i], rgba[i + 2]);
-  return Create(width, height, rgba.data());
+  return Create(width, height, rgba.data(), opaque);
 }
 
 SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
-                               const PixelRect& part) {
+                               const PixelRect& part, bool opaque) {
   const bool bgra = mFormat == SDL_PIXELFORMAT_BGRA32;
   if (!mSoftware || (!bgra && mFormat != SDL_PIXELFORMAT_RGBA32)) {
     std::vector<std::uint8_t> resized = ResampleRgba(rgba, width, height, newWidth, newHeight, part);
-    return resized.empty() ? nullptr : Upload(part.width, part.height, std::move(resized));
+    return resized.empty() ? nullptr : Upload(part.width, part.height, std::move(resized), opaque);
   }
   // The software renderer's textures are plain pixels in memory that a lock hands out as they are: the
   // picture is resized straight into them rather than held twice while it is made.
-  SDL_Texture* texture =
-      SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
+  SDL_Texture* texture = SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat,
+                                           SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
   if (texture == nullptr)
     return nullptr;
   mMadeSinceShown.insert(texture);
@@ -709,8 +743,9 @@ SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, 
   return texture;
 }
 
-SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels) {
-  SDL_Texture* texture = SDL_CreateTexture(mTarget, mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels, bool opaque) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr)
     return nullptr;
   mMadeSinceShown.insert(texture);
@@ -723,7 +758,7 @@ SDL_Texture* Renderer::Create(int width, int height, const std::uint8_t* pixels)
 Renderer::Picture Renderer::White() {
   if (mWhite == nullptr) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    mWhite = Upload(1, 1, white);
+    mWhite = Upload(1, 1, white, true);
   }
   return {mWhite, 1, 1, true};
 }

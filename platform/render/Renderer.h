@@ -87,7 +87,10 @@ class Renderer {
   void ListQuad(const Picture& sprite, Vec2 centre, Vec2 size, float degrees, float fill, const Color& color);
   // Draws the listed copies: all of them, or within the areas only, over what the target holds.
   void Execute(const std::vector<PixelRect>* areas) const;
-  void DrawCopies(const SDL_Rect* area) const;
+  // Draws the copies from `first` on, within the area if there is one.
+  void DrawCopies(const SDL_Rect* area, std::size_t first) const;
+  // The last copy that hides all of the area, or the number of copies when none does.
+  std::size_t LastCovering(const PixelRect& area) const;
   // The bounds of this frame's and the last drawn frame's copies that do not pair with an equal one in
   // the other, in order: outside them the two frames' pixels are the same.
   std::vector<PixelRect> Differences() const;
@@ -108,20 +111,23 @@ class Renderer {
   void LetGoOfUnused(std::uint64_t frames);
   // The sprite's texture at its own size, uploaded on first use; nullptr when it cannot be made.
   SDL_Texture* BaseTexture(const Picture& picture);
-  SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba);
+  // Textures of opaque pictures (`opaque`) leave out the alpha where that copies faster.
+  SDL_Texture* Upload(int width, int height, const std::uint8_t* rgba, bool opaque);
   // The same, free to reorder the pixels' channels in place.
-  SDL_Texture* Upload(int width, int height, std::vector<std::uint8_t>&& rgba);
+  SDL_Texture* Upload(int width, int height, std::vector<std::uint8_t>&& rgba, bool opaque);
   // A texture of the part of the picture resized to the new size; nullptr when it cannot be made.
   SDL_Texture* Resized(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
-                       const PixelRect& part);
+                       const PixelRect& part, bool opaque);
   // A texture from pixels already in the renderer's format.
-  SDL_Texture* Create(int width, int height, const std::uint8_t* pixels);
+  SDL_Texture* Create(int width, int height, const std::uint8_t* pixels, bool opaque);
   Picture White();
 
   SDL_Renderer* mTarget;
   bool mSoftware = false;
   // The pixel format that copies to the target fastest.
   std::uint32_t mFormat = 0;
+  // The same without alpha, for opaque pictures, where the target has such a layout.
+  std::uint32_t mOpaqueFormat = 0;
   // Sprite textures hold a weak copy: once this renderer is gone they no longer free their texture,
   // which SDL frees with its renderer.
   std::shared_ptr<int> mLife = std::make_shared<int>(0);

@@ -104,14 +104,16 @@ TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
 }
 
 // A small change is drawn only where it lies, a new picture included, and leaves the same picture as
-// drawing the whole frame.
+// drawing the whole frame: over the black of an empty screen, and over an opaque backdrop, under which
+// nothing needs drawing.
 TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
-  SceneObject* turned = engine.GetScene().CreateObject("Turned", engine.GetScene().FindByName("Canvas"));
+  SceneObject* canvas = engine.GetScene().FindByName("Canvas");
+  SceneObject* turned = engine.GetScene().CreateObject("Turned", canvas);
   turned->SetLocalPosition({-60, 100, 0});
   auto* bar = turned->AddComponent<Image>();
   bar->mSize = {80, 10};
   bar->mColor = {0, 0.5f, 1, 0.8f};
-  ASSERT_TRUE(Draw());
+  Image* added = nullptr;
   const std::vector<std::function<void()>> changes{
       [&] {
         image->Object().SetLocalPosition({20, -7, 0});
@@ -130,20 +132,36 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
       },
       // A copy that comes or goes between others, so that the later copies pair one place off.
       [&] {
-        auto* added = engine.GetScene().CreateObject("Added", &image->Object())->AddComponent<Image>();
+        added = engine.GetScene().CreateObject("Added", &image->Object())->AddComponent<Image>();
         added->mSize = {12, 12};
         added->mColor = {1, 0, 0, 1};
       },
-      [&] { engine.GetScene().FindByName("Added")->SetActive(false); },
+      [&] { added->Object().SetActive(false); },
   };
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    changes[i]();
-    ASSERT_TRUE(Draw()) << "change " << i;
-    EXPECT_TRUE(renderer.DrawnAreas().has_value()) << "change " << i;
-    const PixelImage partial = target.ReadPixels();
-    renderer.Invalidate();
+  for (const bool backdrop : {false, true}) {
+    if (backdrop) {
+      auto* under = engine.GetScene().CreateObject("Backdrop", canvas)->AddComponent<Image>();
+      under->mSize = {300, 600};
+      under->mColor = {0.2f, 0.3f, 0.1f, 1};
+      image->Object().SetParent(&under->Object());
+      turned->SetParent(&under->Object());
+      // As before the first pass, so that every change changes something again.
+      image->Object().SetLocalPosition({0, 0, 0});
+      image->mColor = {1, 1, 1, 1};
+      turned->SetLocalEuler({0, 0, 0});
+      bar->mFillAmount = 1;
+    }
     ASSERT_TRUE(Draw());
-    EXPECT_TRUE(partial.rgba == target.ReadPixels().rgba) << "change " << i;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      changes[i]();
+      ASSERT_TRUE(Draw()) << "change " << i << (backdrop ? " over the backdrop" : "");
+      EXPECT_TRUE(renderer.DrawnAreas().has_value()) << "change " << i;
+      const PixelImage partial = target.ReadPixels();
+      renderer.Invalidate();
+      ASSERT_TRUE(Draw());
+      EXPECT_TRUE(partial.rgba == target.ReadPixels().rgba)
+          << "change " << i << (backdrop ? " over the backdrop" : "");
+    }
   }
 }
 
