@@ -422,6 +422,14 @@ void Renderer::ListQuad(const Picture& sprite, Vec2 centre, Vec2 size, float deg
                    static_cast<float>(whole.h)};
     }
   } else {
+    if (mSoftware) {
+      // SDL would resize the picture on every copy before turning it: it turns one resized once instead.
+      size = {std::round(size.x), std::round(size.y)};
+      if (size.x < 1 || size.y < 1)
+        return;
+      shown = Fitted(picture, static_cast<int>(size.x), static_cast<int>(size.y),
+                     {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+    }
     // The cut keeps the left edge where the whole picture's is, and turns about the whole picture's
     // centre, so a rotated bar empties along its own axis.
     copy.dest = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x * fill, size.y};

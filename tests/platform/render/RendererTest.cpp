@@ -171,6 +171,16 @@ TEST_F(RendererPixels, RotationTurnsTheImageAndItsFillAboutItsCentre) {
   // A quarter turn counter-clockwise points the bar's left end down, so the fill starts there.
   bar->mFillAmount = 0.5f;
   ExpectProbes(Frame(), {{{50, -60}, kBlue}, {{50, 60}, kBlack}});
+  // A picture turns with its pixels: its left half, red, ends at the bottom, resized or not.
+  engine.GetResources().AddSprite("Halves", MakeSprite("Halves", 2, 1, [](int x, int) {
+                                    return x == 0 ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
+                                                  : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+                                  }));
+  Image* halves = AddImage("Halves", {-80, 0}, {200, 20}, {1, 1, 1, 1});
+  halves->mSprite = engine.GetResources().LoadSprite("Halves");
+  halves->Object().SetLocalEuler({0, 0, 90});
+  for (int frame = 0; frame < 3; ++frame)
+    ExpectProbes(Frame(), {{{-80, -60}, kRed}, {{-80, 60}, kBlue}, {{-40, 60}, kBlack}});
 }
 
 TEST_F(RendererPixels, LaterSiblingsAndChildrenDrawOverEarlierOnesAndHiddenOnesNot) {
