@@ -1,6 +1,7 @@
 #include "platform/render/Resample.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -89,6 +90,10 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
   // first needs it and dropped once the target rows have passed it, so only a few are held at a time.
   const auto w = static_cast<std::size_t>(width);
   const auto pw = static_cast<std::size_t>(x1 - x0);
+  // An opaque picture (a backdrop) needs neither premultiplying nor its undoing: no division at all.
+  bool opaque = true;
+  for (std::size_t i = 3; i < w * static_cast<std::size_t>(height) * 4 && opaque; i += 4)
+    opaque = rgba[i] == 255;
   const std::vector<Tap> across = TapsFor(width, newWidth);
   std::vector<std::vector<float>> rows(static_cast<std::size_t>(height));
   const auto row = [&](std::size_t y) -> const std::vector<float>& {
@@ -100,7 +105,7 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
       const Tap& tap = across[static_cast<std::size_t>(x0) + x];
       for (std::size_t k = 0; k < tap.weights.size(); ++k) {
         const std::uint8_t* in = &rgba[(y * w + static_cast<std::size_t>(tap.first) + k) * 4];
-        const float a = in[3] / 255.0f * tap.weights[k];
+        const float a = opaque ? tap.weights[k] : in[3] / 255.0f * tap.weights[k];
         out[x * 4] += in[0] * a;
         out[x * 4 + 1] += in[1] * a;
         out[x * 4 + 2] += in[2] * a;
@@ -110,26 +115,33 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
     return out;
   };
   const std::vector<Tap> down = TapsFor(height, newHeight);
-  const int red = bgra ? 2 : 0;
+  const std::array<int, 3> at = bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
+  std::vector<float> sum(pw * 4);
   std::size_t dropped = 0;
   for (std::size_t y = 0; y < static_cast<std::size_t>(y1 - y0); ++y) {
     const Tap& tap = down[static_cast<std::size_t>(y0) + y];
     for (; dropped < static_cast<std::size_t>(tap.first); ++dropped)
       std::vector<float>().swap(rows[dropped]);
-    std::vector<float> sum(pw * 4, 0.0f);
+    std::fill(sum.begin(), sum.end(), 0.0f);
     for (std::size_t k = 0; k < tap.weights.size(); ++k) {
       const std::vector<float>& in = row(static_cast<std::size_t>(tap.first) + k);
+      const float weight = tap.weights[k];
       for (std::size_t i = 0; i < sum.size(); ++i)
-        sum[i] += in[i] * tap.weights[k];
+        sum[i] += in[i] * weight;
     }
+    std::uint8_t* line = target + y * static_cast<std::size_t>(pitch);
     for (std::size_t x = 0; x < pw; ++x) {
-      std::uint8_t* out = target + y * static_cast<std::size_t>(pitch) + x * 4;
+      std::uint8_t* out = line + x * 4;
       const float* total = &sum[x * 4];
-      const float a = std::clamp(total[3], 0.0f, 1.0f);
-      for (int c = 0; c < 3; ++c) {
-        const int at = c == 1 ? 1 : (c == 0 ? red : 2 - red);
-        out[at] = a > 0 ? RoundToByte(std::clamp(total[c] / a, 0.0f, 255.0f)) : 0;
+      if (opaque) {
+        for (int c = 0; c < 3; ++c)
+          out[at[c]] = RoundToByte(std::min(total[c], 255.0f));
+        out[3] = 255;
+        continue;
       }
+      const float a = std::clamp(total[3], 0.0f, 1.0f);
+      for (int c = 0; c < 3; ++c)
+        out[at[c]] = a > 0 ? RoundToByte(std::clamp(total[c] / a, 0.0f, 255.0f)) : 0;
       out[3] = RoundToByte(a * 255.0f);
     }
   }
