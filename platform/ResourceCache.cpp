@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -38,15 +37,20 @@ ReadResult ReadFile(const std::string& file, std::string& bytes, std::string& re
     reason = "not a regular file";
     return ReadResult::kFailed;
   }
+  // In one read of the file's size: through a stream buffer a browser's file system is read in small
+  // pieces, each a call out of WebAssembly.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream buffer;
-  if (in)
-    buffer << in.rdbuf();
-  if (!in || in.bad()) {
+  if (ec || !in) {
+    reason = ec ? ec.message() : "cannot read the file";
+    return ReadResult::kFailed;
+  }
+  bytes.resize(static_cast<std::size_t>(size));
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size) || in.bad()) {
     reason = "cannot read the file";
     return ReadResult::kFailed;
   }
-  bytes = buffer.str();
   return ReadResult::kRead;
 }
 

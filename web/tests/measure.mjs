@@ -1,4 +1,5 @@
-// Measures the web build in headless chromium: node web/tests/measure.mjs [--runs N] [--profile]
+// Measures the web build in headless chromium:
+//   node web/tests/measure.mjs [--runs N] [--profile] [--only visits|level|memory]
 // Prints the README's web rows and writes build-web/measure.json (and a .cpuprofile with --profile).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -8,6 +9,8 @@ import * as site from './site.mjs';
 const argv = process.argv.slice(2);
 const kRuns = Number(argv[argv.indexOf('--runs') + 1] || 0) || 5;
 const kProfile = argv.includes('--profile');
+const kOnly = argv.includes('--only') ? argv[argv.indexOf('--only') + 1] : null;
+const measured = (part) => kOnly === null || kOnly === part;
 const kLevelSize = site.kSizes[1];
 const kFrames = 600;
 
@@ -59,6 +62,7 @@ async function visits(browser, server) {
       await page.reload();
       await site.waitForMenu(page);
       startProfile = (await cdp.send('Profiler.stop')).profile;
+      fs.writeFileSync(path.join(site.kRepo, 'build-web', 'start.cpuprofile'), JSON.stringify(startProfile));
     }
     await context.close();
   }
@@ -224,51 +228,61 @@ const server = await site.startServer();
 const browser = await site.launch();
 try {
   const files = siteBytes();
-  const visit = await visits(browser, server);
-  const frames = await level(browser, server);
-  const memory = await autoplayMemory(browser, server);
-  const result = {
-    date: new Date().toISOString(),
-    chromium: browser.version(),
-    files,
-    firstVisitBytes: visit.transferred,
-    firstMenuMs: { first: median(visit.first), later: median(visit.later), firstAll: visit.first, laterAll: visit.later },
-    laterStartSteps: medianSteps(visit.laterSteps),
-    level: {
-      renderer: frames.active.renderer,
-      rafMedian: median(frames.active.intervals), rafP99: quantile(frames.active.intervals, 0.99),
-      workMedian: median(frames.active.work), workP99: quantile(frames.active.work, 0.99),
-      frames: frames.active.intervals.length, workFrames: frames.active.work.length,
-    },
-    idle: {
-      rafMedian: median(frames.idle.intervals), workMedian: median(frames.idle.work),
-      workP99: quantile(frames.idle.work, 0.99), unchangedShots: frames.idle.unchangedShots,
-    },
-    memory,
-    profile: frames.profile ? topFunctions(frames.profile) : null,
-    startProfile: visit.startProfile ? topFunctions(visit.startProfile) : null,
-  };
+  const visit = measured('visits') ? await visits(browser, server) : null;
+  const frames = measured('level') ? await level(browser, server) : null;
+  const memory = measured('memory') ? await autoplayMemory(browser, server) : null;
+  const result = { date: new Date().toISOString(), chromium: browser.version(), files };
+  const rows = [];
+  if (visit) {
+    Object.assign(result, {
+      firstVisitBytes: visit.transferred,
+      firstMenuMs: { first: median(visit.first), later: median(visit.later), firstAll: visit.first, laterAll: visit.later },
+      laterStartSteps: medianSteps(visit.laterSteps),
+      startProfile: visit.startProfile ? topFunctions(visit.startProfile) : null,
+    });
+    rows.push(
+      ['bytes a first visit transfers (all files, the offline copy filled, gzip where the server sends it; ' +
+       mb(files.bytes) + ' uncompressed)', mb(visit.transferred), '≤ 6 MB'],
+      ['navigation to the first drawn menu frame, first visit (median of ' + visit.first.length + ')', ms(result.firstMenuMs.first), '≤ 1.5 s'],
+      ['navigation to the first drawn menu frame, later visit (median of ' + visit.later.length + ')', ms(result.firstMenuMs.later), '≤ 0.5 s']);
+  }
+  if (frames) {
+    Object.assign(result, {
+      level: {
+        renderer: frames.active.renderer,
+        rafMedian: median(frames.active.intervals), rafP99: quantile(frames.active.intervals, 0.99),
+        workMedian: median(frames.active.work), workP99: quantile(frames.active.work, 0.99),
+        frames: frames.active.intervals.length, workFrames: frames.active.work.length,
+      },
+      idle: {
+        rafMedian: median(frames.idle.intervals), workMedian: median(frames.idle.work),
+        workP99: quantile(frames.idle.work, 0.99), unchangedShots: frames.idle.unchangedShots,
+      },
+      profile: frames.profile ? topFunctions(frames.profile) : null,
+    });
+    rows.push(
+      ['requestAnimationFrame interval in a level with touches, 412 × 915 at 2.625, median / 99th percentile',
+       ms(result.level.rafMedian) + ' / ' + ms(result.level.rafP99), '≤ 17 / 25 ms'],
+      ['game work per frame (update and drawing, ' + result.level.renderer + '), median / 99th percentile',
+       ms(result.level.workMedian) + ' / ' + ms(result.level.workP99), '≤ 4 / 12 ms'],
+      ['game work per frame in an untouched level, median / 99th percentile',
+       ms(result.idle.workMedian) + ' / ' + ms(result.idle.workP99) + (result.idle.unchangedShots ? ', canvas unchanged' : ', canvas changed'), '']);
+  }
+  if (memory) {
+    result.memory = memory;
+    rows.push(['peak WebAssembly memory over a 5-level autoplay', mb(memory.peak), '≤ 128 MB'],
+              ['peak malloc heap over the same autoplay', mb(memory.peakHeap), '']);
+  }
   fs.mkdirSync(path.join(site.kRepo, 'build-web'), { recursive: true });
   fs.writeFileSync(path.join(site.kRepo, 'build-web', 'measure.json'), JSON.stringify(result, null, 2));
-  const rows = [
-    ['bytes a first visit transfers (all files, the offline copy filled, gzip where the server sends it; ' +
-     mb(files.bytes) + ' uncompressed)', mb(visit.transferred), '≤ 6 MB'],
-    ['navigation to the first drawn menu frame, first visit (median of ' + visit.first.length + ')', ms(result.firstMenuMs.first), '≤ 1.5 s'],
-    ['navigation to the first drawn menu frame, later visit (median of ' + visit.later.length + ')', ms(result.firstMenuMs.later), '≤ 0.5 s'],
-    ['requestAnimationFrame interval in a level with touches, 412 × 915 at 2.625, median / 99th percentile',
-     ms(result.level.rafMedian) + ' / ' + ms(result.level.rafP99), '≤ 17 / 25 ms'],
-    ['game work per frame (update and drawing, ' + result.level.renderer + '), median / 99th percentile',
-     ms(result.level.workMedian) + ' / ' + ms(result.level.workP99), '≤ 4 / 12 ms'],
-    ['game work per frame in an untouched level, median / 99th percentile',
-     ms(result.idle.workMedian) + ' / ' + ms(result.idle.workP99) + (result.idle.unchangedShots ? ', canvas unchanged' : ', canvas changed'), ''],
-    ['peak WebAssembly memory over a 5-level autoplay', mb(memory.peak), '≤ 128 MB'],
-    ['peak malloc heap over the same autoplay', mb(memory.peakHeap), ''],
-  ];
   for (const row of rows)
     console.log('| ' + row.join(' | ') + ' |');
-  console.log(memory.summary);
-  console.log('later start, median ms from navigation: ' +
-              Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
+  if (memory)
+    console.log(memory.summary);
+  if (visit) {
+    console.log('later start, median ms from navigation: ' +
+                Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
+  }
   for (const [what, top] of [['level', result.profile], ['later start', result.startProfile]]) {
     if (top)
       console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
