@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchOptions.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "platform/Engine.h"
@@ -30,11 +31,7 @@ class PlayScene {
     platform::Log::SetConsole(false);
     platform::RegisterEngineComponents();
     RegisterGameComponents();
-    platform::EngineOptions options;
-    options.screenWidth = width;
-    options.screenHeight = height;
-    options.assetsDir = FRUITLINK_ASSETS_DIR;
-    options.seed = 7;
+    const platform::EngineOptions options = BenchEngineOptions(width, height);
     mEngine = std::make_unique<platform::Engine>(options);
     mRenderer =
         std::make_unique<platform::Renderer>(mTarget.Sdl(), platform::Font::Locate(options.assetsDir));

@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameApp.h"
+#include "bench/BenchOptions.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "platform/Engine.h"
@@ -26,12 +27,7 @@ class PlayedLevels {
  public:
   PlayedLevels(int width, int height) {
     platform::Log::SetConsole(false);
-    platform::EngineOptions options;
-    options.screenWidth = width;
-    options.screenHeight = height;
-    options.assetsDir = FRUITLINK_ASSETS_DIR;
-    options.seed = 7;
-    mEngine = std::make_unique<platform::Engine>(options);
+    mEngine = std::make_unique<platform::Engine>(BenchEngineOptions(width, height));
     platform::RegisterEngineComponents();
     RegisterGameComponents();
     platform::PresentationOptions presentation;

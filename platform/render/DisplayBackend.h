@@ -39,8 +39,9 @@ class DisplayBackend {
   // the canvas after a resize or rotation, portrait only (a landscape canvas gets the portrait size
   // that fits its height, letterboxed); never on the desktop, whose window letterboxes a fixed size.
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
-  // Shows the renderer's frame. `changed` (window pixels, software renderer only) holds what differs
-  // from the frame shown before, or is null; the browser then copies only those areas into its canvas.
+  // Shows the renderer's frame. `changed` (window pixels, software renderer only, the whole window
+  // when all may differ) holds what differs from the frame shown before; the browser copies only those
+  // areas into its canvas. Null for a GPU renderer.
   static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed);
 };
 

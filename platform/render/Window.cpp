@@ -97,11 +97,16 @@ std::optional<ScreenSize> Window::FollowDisplay() {
 void Window::Present(const std::vector<PixelRect>* changed) {
   if (mRenderer == nullptr)
     return;
-  if (changed == nullptr || !mSoftware) {
+  if (!mSoftware) {
     DisplayBackend::Present(mWindow, mRenderer, nullptr);
     return;
   }
   const Placement place = PlacementOf(mRenderer);
+  if (changed == nullptr) {
+    const std::vector<SDL_Rect> whole{place.output};
+    DisplayBackend::Present(mWindow, mRenderer, &whole);
+    return;
+  }
   const SDL_Rect& view = place.view;
   const float scaleX = place.scaleX;
   const float scaleY = place.scaleY;

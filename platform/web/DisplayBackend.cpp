@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -63,33 +65,38 @@ EM_JS(char*, CpuWebGlName, (), {
   stringToUTF8(name, text, length);
   return text;
 });
-// Copies the area of the window's pixels (SDL's layout: red in the lowest byte, the fourth byte unused)
-// into the canvas; the rest of the canvas keeps the frame shown before.
-EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int width, int height, int x, int y, int w, int h), {
+// Puts the area of the window's pixels (SDL's layout: red in the lowest byte, the fourth byte made
+// opaque) into the canvas, read where they lie in memory; the rest of the canvas keeps the frame shown
+// before.
+EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int height, int x, int y, int w, int h), {
   var canvas = Module['canvas'];
   var state = Module['fruitlinkPresent'] || (Module['fruitlinkPresent'] = {});
-  if (state.canvas !== canvas || state.width !== width || state.height !== height) {
+  if (state.canvas !== canvas) {
     state.canvas = canvas;
-    state.width = width;
-    state.height = height;
     state.ctx = canvas.getContext('2d');
-    state.image = state.ctx.createImageData(width, height);
-    state.data32 = new Int32Array(state.image.data.buffer);
-    state.data8 = new Uint8Array(state.image.data.buffer);
   }
-  var data32 = state.data32;
-  var data8 = state.data8;
-  var words = pitch >> 2;
-  for (var row = y; row < y + h; ++row) {
-    var source = (pixels >> 2) + row * words + x;
-    var target = row * width + x;
-    data32.set(HEAP32.subarray(source, source + w), target);
-    for (var i = (target << 2) + 3, end = i + (w << 2); i < end; i += 4)
-      data8[i] = 255;
+  // The view goes stale when memory grows or SDL makes a new surface.
+  if (state.buffer !== HEAPU8.buffer || state.pixels !== pixels || state.pitch !== pitch || state.height !== height) {
+    state.buffer = HEAPU8.buffer;
+    state.pixels = pixels;
+    state.pitch = pitch;
+    state.height = height;
+    state.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * height), pitch >> 2, height);
   }
   state.ctx.putImageData(state.image, 0, 0, x, y, w, h);
 });
 // clang-format on
+
+// The canvas reads the fourth byte as alpha, which SDL leaves unset in a surface without one.
+void MakeOpaque(const SDL_Surface& surface, const SDL_Rect& area) {
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                   static_cast<std::ptrdiff_t>(row) * surface.pitch) +
+                  area.x;
+    for (int i = 0; i < area.w; ++i)
+      pixel[i] |= 0xff000000u;
+  }
+}
 
 }  // namespace
 
@@ -139,8 +146,10 @@ void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
   }
   SDL_RenderFlush(renderer);
   for (const SDL_Rect& area : *changed) {
-    if (area.w > 0 && area.h > 0)
-      PutCanvasArea(surface->pixels, surface->pitch, surface->w, surface->h, area.x, area.y, area.w, area.h);
+    if (area.w <= 0 || area.h <= 0)
+      continue;
+    MakeOpaque(*surface, area);
+    PutCanvasArea(surface->pixels, surface->pitch, surface->h, area.x, area.y, area.w, area.h);
   }
 }
 
