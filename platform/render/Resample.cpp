@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace platform {
 
@@ -43,6 +44,62 @@ std::vector<Tap> TapsFor(int from, int to) {
 // the C library, which WebAssembly makes for lround (a third of the time spent resizing).
 std::uint8_t RoundToByte(float value) {
   return static_cast<std::uint8_t>(static_cast<double>(value) + 0.5);
+}
+
+// A growing tap in fixed point: the two source samples' weights out of 256.
+struct FixedTap {
+  std::size_t first = 0;
+  std::uint32_t near = 256;
+  std::uint32_t far = 0;
+};
+
+FixedTap Fixed(const Tap& tap) {
+  const auto far = tap.weights.size() > 1 ? static_cast<std::uint32_t>(tap.weights[1] * 256 + 0.5f) : 0u;
+  return {static_cast<std::size_t>(tap.first), 256 - far, far};
+}
+
+// Growing an opaque picture is plain linear interpolation each way: done in integers, with 8 bits of
+// weight each way, it takes a fraction of the float path's time and differs from it by a step of 255 or
+// two. The part is already clipped.
+void GrowOpaqueInto(const std::uint8_t* rgba, int width, const std::vector<Tap>& across,
+                    const std::vector<Tap>& down, const PixelRect& part, std::uint8_t* target, int pitch,
+                    const std::array<int, 3>& at) {
+  const auto pw = static_cast<std::size_t>(part.width);
+  std::vector<FixedTap> columns(pw);
+  for (std::size_t x = 0; x < pw; ++x)
+    columns[x] = Fixed(across[static_cast<std::size_t>(part.x) + x]);
+  // Source rows grown across, 256 times their value; a target row reads two neighbours, one of each
+  // parity, so two slots hold them.
+  std::array<std::vector<std::uint16_t>, 2> rows{std::vector<std::uint16_t>(pw * 3),
+                                                 std::vector<std::uint16_t>(pw * 3)};
+  std::array<std::size_t, 2> held{SIZE_MAX, SIZE_MAX};
+  const auto row = [&](std::size_t y) -> const std::uint16_t* {
+    std::vector<std::uint16_t>& out = rows[y & 1];
+    if (held[y & 1] == y)
+      return out.data();
+    held[y & 1] = y;
+    const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
+    for (std::size_t x = 0; x < pw; ++x) {
+      const FixedTap& tap = columns[x];
+      const std::uint8_t* a = line + tap.first * 4;
+      const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
+      for (std::size_t c = 0; c < 3; ++c)
+        out[x * 3 + c] = static_cast<std::uint16_t>(a[c] * tap.near + b[c] * tap.far);
+    }
+    return out.data();
+  };
+  for (std::size_t y = 0; y < static_cast<std::size_t>(part.height); ++y) {
+    const FixedTap tap = Fixed(down[static_cast<std::size_t>(part.y) + y]);
+    const std::uint16_t* a = row(tap.first);
+    const std::uint16_t* b = tap.far != 0 ? row(tap.first + 1) : a;
+    std::uint8_t* out = target + y * static_cast<std::size_t>(pitch);
+    for (std::size_t x = 0; x < pw; ++x, out += 4) {
+      for (std::size_t c = 0; c < 3; ++c)
+        out[at[c]] =
+            static_cast<std::uint8_t>((a[x * 3 + c] * tap.near + b[x * 3 + c] * tap.far + 32768) >> 16);
+      out[3] = 255;
+    }
+  }
 }
 
 }  // namespace
@@ -95,6 +152,12 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
   for (std::size_t i = 3; i < w * static_cast<std::size_t>(height) * 4 && opaque; i += 4)
     opaque = rgba[i] == 255;
   const std::vector<Tap> across = TapsFor(width, newWidth);
+  const std::vector<Tap> down = TapsFor(height, newHeight);
+  const std::array<int, 3> at = bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
+  if (opaque && newWidth >= width && newHeight >= height) {
+    GrowOpaqueInto(rgba, width, across, down, clipped, target, pitch, at);
+    return true;
+  }
   std::vector<std::vector<float>> rows(static_cast<std::size_t>(height));
   const auto row = [&](std::size_t y) -> const std::vector<float>& {
     std::vector<float>& out = rows[y];
@@ -114,8 +177,6 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
     }
     return out;
   };
-  const std::vector<Tap> down = TapsFor(height, newHeight);
-  const std::array<int, 3> at = bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
   std::vector<float> sum(pw * 4);
   std::size_t dropped = 0;
   for (std::size_t y = 0; y < static_cast<std::size_t>(y1 - y0); ++y) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -333,6 +334,30 @@ TEST(Resample, APartMatchesTheSameRegionOfTheWhole) {
         }
       }
     }
+  }
+}
+
+// An opaque picture grows by the same interpolation as one with alpha, within a step of 255 or two,
+// though it takes a faster way there; shrinking takes the same way for both.
+TEST(Resample, AnOpaquePictureResizesAsOneWithAlphaDoes) {
+  const int width = 23;
+  const int height = 17;
+  std::vector<std::uint8_t> opaque;
+  for (int i = 0; i < width * height; ++i) {
+    opaque.insert(opaque.end(), {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11 + 90),
+                                 static_cast<std::uint8_t>(255 - i * 5), 255});
+  }
+  // Alpha that is not all 255 takes the general way; one corner barely below changes no colour.
+  std::vector<std::uint8_t> almost = opaque;
+  almost[3] = 254;
+  for (const auto& [newWidth, newHeight] : {std::pair{61, 40}, std::pair{23, 50}, std::pair{11, 9}}) {
+    const std::vector<std::uint8_t> fast = ResampleRgba(opaque.data(), width, height, newWidth, newHeight);
+    const std::vector<std::uint8_t> general = ResampleRgba(almost.data(), width, height, newWidth, newHeight);
+    ASSERT_EQ(fast.size(), general.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i)
+      worst = std::max(worst, std::abs(int(fast[i]) - int(general[i])));
+    EXPECT_LE(worst, 2) << newWidth << " x " << newHeight;
   }
 }
 
