@@ -34,6 +34,7 @@ constexpr double kGiveUpSeconds = 120.0;
 const char* const kMagnifierButton = "BottomUI/MagnifierButton/Button";
 const char* const kNextLevelButton = "GameOver/Board/3";
 const char* const kRetryButton = "GameOver/Board/2";
+const char* const kResumeButton = "GamePause/1";
 
 bool Holds(const std::vector<std::vector<int>>& grid, int column, int row, int kind) {
   return column >= 0 && column < static_cast<int>(grid.size()) && row >= 0 &&
@@ -127,6 +128,14 @@ void AutoPlayer::InPlay() {
   const GameState state = GameDefine::kGameState;
   if (state == GameState::kGameWillOver || state == GameState::kInGameOver) {
     Enter(Phase::kOver);
+    return;
+  }
+  // A level paused behind the player's back (the window lost the focus) goes on as a player would go on
+  // with it: through the pause panel's resume button, which plays its press out before the level goes
+  // on, so a second tap waits as long as one that led nowhere.
+  if (state == GameState::kInGamePause) {
+    if (mSinceTap >= kRetrySeconds)
+      TapObject(kResumeButton);
     return;
   }
   if (!BoardInPlay() || mSinceTap < mSettings.tapDelay)

@@ -9,7 +9,10 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "game/foundation/GameDefine.h"
 #include "platform/Engine.h"
+#include "platform/input/InputEvent.h"
+#include "platform/render/SdlPresentation.h"
 #include "tests/app/AutoPlayRun.h"
 
 namespace {
@@ -48,5 +51,37 @@ TEST_P(AutoPlayerSlowFrames, CountsEveryLevelOnceWhenScenesChangeSlowly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlayerSlowFrames, testing::Range(1, 13));
+
+// A demo in a window pauses when the window loses the focus, as a level does for a player; the player
+// then resumes it from the pause panel and plays the level to its end.
+TEST(AutoPlayer, ResumesALevelPausedWhenTheGameLeftTheForeground) {
+  app::AppOptions options;
+  options.assetsDir = FRUITLINK_ASSETS_DIR;
+  options.seed = 7;
+  app::GameSession session(options, true, "");
+  app::AutoPlayer::Settings settings;
+  std::ostringstream out;
+  app::AutoPlayer player(session.GetEngine(), session.GetPresentation(), settings, out);
+  constexpr int kMaxFrames = 20000;
+  int frame = 0;
+  int playing = 0;
+  bool paused = false;
+  for (; frame < kMaxFrames && !player.Done(); ++frame) {
+    // Two seconds into the level, the game leaves the foreground once.
+    playing += GameDefine::kGameState == GameState::kInGamePlay ? 1 : 0;
+    if (playing == 120) {
+      platform::InputEvent away;
+      away.kind = platform::InputEvent::Kind::kLeftForeground;
+      session.GetPresentation().InjectEvent(away);
+    }
+    session.GetEngine().Step(1.0 / 60);
+    player.Update();
+    paused = paused || GameDefine::kGameState == GameState::kInGamePause;
+  }
+  EXPECT_TRUE(paused) << "the level never paused";
+  ASSERT_TRUE(player.Done()) << out.str();
+  EXPECT_FALSE(player.Failed()) << out.str();
+  EXPECT_NE(out.str().find("autoplay: 1 levels, 1 won"), std::string::npos) << out.str();
+}
 
 }  // namespace
