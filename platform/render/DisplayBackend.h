@@ -36,8 +36,10 @@ class DisplayBackend {
   // The name of a CPU-emulated GPU behind an accelerated renderer just made, or empty.
   static std::string EmulatedGpu(SDL_Renderer* renderer);
   // The game's screen size the display now asks for, when it differs from `current`: in the browser
-  // the canvas after a resize or rotation, portrait only (a landscape canvas gets the portrait size
-  // that fits its height, letterboxed); never on the desktop, whose window letterboxes a fixed size.
+  // the canvas after a resize or rotation, portrait only (a landscape canvas first gets the portrait
+  // size that fits its height) and keeping the first screen's shape, which the game laid its canvas out
+  // for (the page shapes the canvas's box to it); never on the desktop, whose window letterboxes a fixed
+  // size.
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
   // Shows the renderer's frame. `changed` (window pixels, software renderer only, the whole window
   // when all may differ) holds what differs from the frame shown before; the browser copies only those

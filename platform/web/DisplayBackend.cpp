@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
 
@@ -35,6 +36,24 @@ ScreenSize PortraitFit(ScreenSize pixels) {
   if (pixels.height >= pixels.width)
     return pixels;
   return {std::max(1, pixels.height * kPortraitWidth / kPortraitHeight), pixels.height};
+}
+
+// The game lays its canvas out once, for its first screen's shape, and maps touches by it: later screens
+// keep that shape, so a turned or resized page shows the same game in a box of that shape.
+std::optional<ScreenSize>& GameShape() {
+  static std::optional<ScreenSize> shape;
+  return shape;
+}
+
+// The largest size of the shape within the canvas; the canvas's own when it has that shape to a pixel.
+ScreenSize WithShape(ScreenSize pixels, ScreenSize shape) {
+  const double aspect = static_cast<double>(shape.width) / shape.height;
+  const double width = pixels.height * aspect;
+  if (std::abs(pixels.width - width) <= 1)
+    return pixels;
+  if (pixels.width > width)
+    return {std::max(1, static_cast<int>(std::lround(width))), pixels.height};
+  return {pixels.width, std::max(1, static_cast<int>(std::lround(pixels.width / aspect)))};
 }
 
 // The unmasked name of the renderer behind the browser's WebGL when it is a CPU rasteriser, "none"
@@ -85,6 +104,14 @@ EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int height, int x, in
   }
   state.ctx.putImageData(state.image, 0, 0, x, y, w, h);
 });
+// The page keeps the canvas's box in its present shape from now on: its CSS size, so that a box that
+// fills the page keeps filling it exactly.
+EM_JS(void, KeepCanvasShape, (), {
+  var box = Module['canvas'].getBoundingClientRect();
+  var root = document.documentElement;
+  root.style.setProperty('--game-aspect', String(box.width / box.height));
+  root.classList.add('shaped');
+});
 // clang-format on
 
 // The canvas reads the fourth byte as alpha, which SDL leaves unset in a surface without one.
@@ -129,7 +156,11 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   SDL_GetWindowSize(window, &width, &height);
   if (width != pixels.width || height != pixels.height)
     SDL_SetWindowSize(window, pixels.width, pixels.height);
-  const ScreenSize wanted = PortraitFit(pixels);
+  if (!GameShape()) {
+    GameShape() = PortraitFit(pixels);
+    KeepCanvasShape();
+  }
+  const ScreenSize wanted = WithShape(pixels, *GameShape());
   if (wanted == current)
     return std::nullopt;
   return wanted;

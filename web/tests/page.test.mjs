@@ -1,4 +1,4 @@
-// The page around the game: turning the phone keeps the game in portrait, letterboxed.
+// The page around the game: turning the phone keeps the game in portrait and in its own shape, letterboxed.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import * as site from './site.mjs';
@@ -16,7 +16,7 @@ after(async () => {
   await server?.stop();
 });
 
-test('turned to landscape, the game stays a portrait box in the middle and follows the turn back', async () => {
+test('turned to landscape, the game keeps its shape in a box in the middle, plays there, and follows the turn back', async () => {
   const size = site.kSizes[1];
   const context = await site.phone(browser, size);
   try {
@@ -24,21 +24,29 @@ test('turned to landscape, the game stays a portrait box in the middle and follo
     const errors = site.consoleErrors(page);
     await page.goto(server.url);
     await site.waitForMenu(page);
+    await site.tapButton(page, 'Button/1');
+    const upright = await site.waitForLevel(page);
+    const aspect = upright.screen.w / upright.screen.h;
     await page.setViewportSize({ width: size.height, height: size.width });
-    const wide = await site.waitFor(page, 'the screen to turn', (s) => s.screen.w < s.screen.h &&
-                                                                     s.screen.h === Math.round(size.width * size.dpr));
+    const wide = await site.waitFor(page, 'the screen to turn', (s) => s.screen.h === Math.round(size.width * size.dpr));
     const box = await page.locator('#canvas').boundingBox();
-    assert.equal(box.height, size.width);
-    assert.ok(Math.abs(box.width - size.width * 9 / 16) < 1, 'box width ' + box.width);
+    assert.ok(Math.abs(box.height - size.width) < 1, 'box height ' + box.height);
+    assert.ok(Math.abs(box.width - size.width * aspect) < 1, 'box width ' + box.width + ', not the game\'s shape');
     assert.ok(Math.abs(box.x - (size.height - box.width) / 2) < 1, 'not centred: ' + box.x);
     assert.ok(Math.abs(wide.screen.w - box.width * size.dpr) <= 1, 'drawing buffer ' + wide.screen.w);
+    assert.ok(Math.abs(wide.screen.w / wide.screen.h - aspect) < 0.01, 'shape ' + wide.screen.w + ' x ' + wide.screen.h);
+    // Touches land on the tiles where they are drawn in the smaller box.
+    const [[a, b]] = site.linkablePairs(wide);
+    await site.touch(page, a.x, a.y);
+    await page.waitForTimeout(150);
+    await site.touch(page, b.x, b.y);
+    const cleared = await site.waitFor(page, 'the pair to go', (s) =>
+      !s.cells.some((cell) => (cell.i === a.i && cell.j === a.j) || (cell.i === b.i && cell.j === b.j)));
+    assert.equal(cleared.cells.length, wide.cells.length - 2);
     await site.screenshot(page, size, 'landscape');
 
     await page.setViewportSize({ width: size.width, height: size.height });
-    await site.waitFor(page, 'the screen to turn back', (s) => s.screen.w === Math.round(size.width * size.dpr) &&
-                                                               s.screen.h === Math.round(size.height * size.dpr));
-    await site.tapButton(page, 'Button/1');
-    await site.waitForLevel(page);
+    await site.waitFor(page, 'the screen to turn back', (s) => s.screen.w === upright.screen.w && s.screen.h === upright.screen.h);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
