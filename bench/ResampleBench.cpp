@@ -22,11 +22,13 @@ std::vector<std::uint8_t> Backdrop(bool opaque) {
 // The menu's backdrop on a 1082 x 2402 phone: resized to 1353 x 2402 and cut to the screen's width, as
 // the first menu frame does it.
 void BM_ResizeBackdropForAPhone(benchmark::State& state) {
-  const std::vector<std::uint8_t> source = Backdrop(state.range(0) != 0);
+  const bool opaque = state.range(0) != 0;
+  const std::vector<std::uint8_t> source = Backdrop(opaque);
   const platform::PixelRect part{136, 0, 1082, 2402};
   std::vector<std::uint8_t> target(1082u * 2402u * 4u);
   for (auto _ : state) {
-    platform::ResampleRgbaInto(source.data(), 676, 1200, 1353, 2402, part, target.data(), 1082 * 4, false);
+    platform::ResampleRgbaInto(source.data(), 676, 1200, 1353, 2402, part, target.data(), 1082 * 4, false,
+                               opaque);
     benchmark::DoNotOptimize(target.data());
   }
 }
@@ -38,7 +40,7 @@ void BM_ShrinkBackdrop(benchmark::State& state) {
   const platform::PixelRect part{0, 0, 338, 600};
   std::vector<std::uint8_t> target(338u * 600u * 4u);
   for (auto _ : state) {
-    platform::ResampleRgbaInto(source.data(), 676, 1200, 338, 600, part, target.data(), 338 * 4, false);
+    platform::ResampleRgbaInto(source.data(), 676, 1200, 338, 600, part, target.data(), 338 * 4, false, true);
     benchmark::DoNotOptimize(target.data());
   }
 }

@@ -57,14 +57,6 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
-  for (std::size_t i = 3; i < rgba.size(); i += 4) {
-    if (rgba[i] != 255)
-      return false;
-  }
-  return true;
-}
-
 // The one colour of every pixel, if the picture has only one.
 std::optional<std::array<std::uint8_t, 4>> PlainColour(const std::vector<std::uint8_t>& rgba) {
   if (rgba.size() < 4)
@@ -628,7 +620,7 @@ Renderer::Picture Renderer::PictureFor(const std::shared_ptr<const Sprite>& shar
     if (held->broken)
       Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
     else {
-      held->opaque = IsOpaque(sprite.rgba);
+      held->opaque = IsOpaque(sprite.rgba.data(), sprite.rgba.size() / 4);
       held->plain = PlainColour(sprite.rgba);
     }
     // A failure is remembered too, so that it is reported once and not retried every frame.
@@ -740,7 +732,7 @@ SDL_Texture* Renderer::Resized(const std::uint8_t* rgba, int width, int height, 
     return nullptr;
   }
   const bool made = ResampleRgbaInto(rgba, width, height, newWidth, newHeight, part,
-                                     static_cast<std::uint8_t*>(pixels), pitch, bgra);
+                                     static_cast<std::uint8_t*>(pixels), pitch, bgra, opaque);
   SDL_UnlockTexture(texture);
   if (!made) {
     SDL_DestroyTexture(texture);

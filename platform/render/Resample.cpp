@@ -104,6 +104,14 @@ void GrowOpaqueInto(const std::uint8_t* rgba, int width, const std::vector<Tap>&
 
 }  // namespace
 
+bool IsOpaque(const std::uint8_t* rgba, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    if (rgba[i * 4 + 3] != 255)
+      return false;
+  }
+  return true;
+}
+
 std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
                                        int newHeight) {
   return ResampleRgba(rgba, width, height, newWidth, newHeight, {0, 0, newWidth, newHeight});
@@ -129,13 +137,13 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
   if (width <= 0 || height <= 0 || clipped.width == 0 || clipped.height == 0)
     return {};
   std::vector<std::uint8_t> result(static_cast<std::size_t>(clipped.width) * clipped.height * 4);
-  ResampleRgbaInto(rgba, width, height, newWidth, newHeight, clipped, result.data(), clipped.width * 4,
-                   false);
+  ResampleRgbaInto(rgba, width, height, newWidth, newHeight, clipped, result.data(), clipped.width * 4, false,
+                   IsOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
   return result;
 }
 
 bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
-                      PixelRect part, std::uint8_t* target, int pitch, bool bgra) {
+                      PixelRect part, std::uint8_t* target, int pitch, bool bgra, bool opaque) {
   const PixelRect clipped = ClipPart(newWidth, newHeight, part);
   if (width <= 0 || height <= 0 || clipped.width == 0 || clipped.height == 0)
     return false;
@@ -148,9 +156,6 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
   const auto w = static_cast<std::size_t>(width);
   const auto pw = static_cast<std::size_t>(x1 - x0);
   // An opaque picture (a backdrop) needs neither premultiplying nor its undoing: no division at all.
-  bool opaque = true;
-  for (std::size_t i = 3; i < w * static_cast<std::size_t>(height) * 4 && opaque; i += 4)
-    opaque = rgba[i] == 255;
   const std::vector<Tap> across = TapsFor(width, newWidth);
   const std::vector<Tap> down = TapsFor(height, newHeight);
   const std::array<int, 3> at = bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace platform {
+
+// Whether every one of the RGBA pixels has an alpha of 255.
+bool IsOpaque(const std::uint8_t* rgba, std::size_t pixels);
 
 // Straight-alpha RGBA pixels resized to new dimensions: each target pixel averages the source area it
 // covers when shrinking and interpolates linearly when growing. Colours are weighted by alpha, so that
@@ -26,8 +30,9 @@ std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int 
 
 // The same part written straight into `target`, rows `pitch` bytes apart, in RGBA order or, with `bgra`,
 // red and blue swapped (the byte order of SDL's BGRA32); the target holds the part clipped to the
-// picture. False, with nothing written, when that part is empty.
+// picture. `opaque` says that IsOpaque holds for the picture, which the caller knows: such a picture is
+// resized without weighting by alpha. False, with nothing written, when that part is empty.
 bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight,
-                      PixelRect part, std::uint8_t* target, int pitch, bool bgra);
+                      PixelRect part, std::uint8_t* target, int pitch, bool bgra, bool opaque);
 
 }  // namespace platform

@@ -372,7 +372,8 @@ TEST(Resample, IntoARowPitchAndEitherOrderMatchesTheVector) {
     for (const bool bgra : {false, true}) {
       const int pitch = part.width * 4 + 12;
       std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) * part.height, 7);
-      ASSERT_TRUE(ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, part, rows.data(), pitch, bgra));
+      ASSERT_TRUE(ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, part, rows.data(), pitch, bgra,
+                                   IsOpaque(picture->rgba.data(), 25)));
       for (int y = 0; y < part.height; ++y) {
         for (int x = 0; x < part.width; ++x) {
           const std::uint8_t* want = &expected[(y * part.width + x) * 4];
@@ -388,7 +389,7 @@ TEST(Resample, IntoARowPitchAndEitherOrderMatchesTheVector) {
   }
   std::vector<std::uint8_t> untouched(16, 7);
   EXPECT_FALSE(
-      ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, {20, 0, 4, 4}, untouched.data(), 16, false));
+      ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, {20, 0, 4, 4}, untouched.data(), 16, false, true));
   EXPECT_EQ(untouched, std::vector<std::uint8_t>(16, 7));
 }
 
