@@ -103,15 +103,21 @@ std::string TextKey(const std::string& text, int pixelSize, const Color& color, 
   return text + suffix;
 }
 
+// The layout of the window a renderer draws into: its surface's, not its display mode's, which in the
+// browser differs; unknown without a window (offscreen).
+Uint32 WindowFormat(SDL_Renderer* target) {
+  SDL_Window* window = SDL_RenderGetWindow(target);
+  const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  return surface != nullptr  ? surface->format->format
+         : window != nullptr ? SDL_GetWindowPixelFormat(window)
+                             : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+}
+
 // SDL copies fastest between equal layouts: the window's own (with alpha in its unused byte), or the
-// offscreen surface's. The window's surface is asked, not its display mode: in the browser the two differ.
+// offscreen surface's.
 Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
   if (software) {
-    SDL_Window* window = SDL_RenderGetWindow(target);
-    const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    const Uint32 format = surface != nullptr  ? surface->format->format
-                          : window != nullptr ? SDL_GetWindowPixelFormat(window)
-                                              : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    const Uint32 format = WindowFormat(target);
     if (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)
       return SDL_PIXELFORMAT_ABGR8888;
     return SDL_PIXELFORMAT_ARGB8888;
@@ -131,11 +137,7 @@ Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
 // Opaque pictures copy fastest in the target's own layout without alpha: SDL then copies whole rows. The
 // bytes are laid out as in `format`, with the alpha byte unused.
 Uint32 OpaqueFormat(SDL_Renderer* target, Uint32 format) {
-  SDL_Window* window = SDL_RenderGetWindow(target);
-  const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-  if (surface == nullptr)
-    return format;
-  const Uint32 own = surface->format->format;
+  const Uint32 own = WindowFormat(target);
   if ((own == SDL_PIXELFORMAT_BGR888 && format == SDL_PIXELFORMAT_ABGR8888) ||
       (own == SDL_PIXELFORMAT_RGB888 && format == SDL_PIXELFORMAT_ARGB8888))
     return own;
@@ -479,8 +481,8 @@ std::vector<PixelRect> Renderer::Differences() const {
 }
 
 void Renderer::Execute(const std::vector<PixelRect>* areas) const {
-  SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
   if (areas == nullptr) {
+    SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
     SDL_RenderClear(mTarget);
     DrawCopies(nullptr, 0);
     return;
