@@ -2,21 +2,11 @@
 // panel, a reload with the progress kept, and leaving the page in the middle of a level.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { servedSiteAndBrowser } from './fixture.mjs';
 import * as site from './site.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  site.requireNative();
-  server = await site.startServer();
-  browser = await site.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+before(() => site.requireNative());
+const shared = servedSiteAndBrowser();
 
 for (const size of site.kSizes) {
   describe('journey at ' + size.name + ' devicePixelRatio ' + size.dpr, () => {
@@ -25,7 +15,7 @@ for (const size of site.kSizes) {
     let errors;
 
     before(async () => {
-      context = await site.phone(browser, size);
+      context = await site.phone(shared.browser, size);
       page = await context.newPage();
       errors = site.consoleErrors(page);
     });
@@ -43,7 +33,7 @@ for (const size of site.kSizes) {
               .observe(message, { childList: true, characterData: true, subtree: true });
         });
       });
-      await page.goto(server.url, { waitUntil: 'commit' });
+      await page.goto(shared.server.url, { waitUntil: 'commit' });
       await page.locator('#status').waitFor({ state: 'visible', timeout: 5000 });
       assert.match(await page.locator('#message').innerText(), /载入|下载|启动/);
       const menu = await site.waitForMenu(page);

@@ -1,28 +1,18 @@
 // The page around the game: turning the phone keeps the game in portrait and in its own shape, letterboxed.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
+import { servedSiteAndBrowser } from './fixture.mjs';
 import * as site from './site.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await site.startServer();
-  browser = await site.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = servedSiteAndBrowser();
 
 test('turned to landscape, the game keeps its shape in a box in the middle, plays there, and follows the turn back', async () => {
   const size = site.kSizes[1];
-  const context = await site.phone(browser, size);
+  const context = await site.phone(shared.browser, size);
   try {
     const page = await context.newPage();
     const errors = site.consoleErrors(page);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await site.waitForMenu(page);
     await site.tapButton(page, 'Button/1');
     const upright = await site.waitForLevel(page);
@@ -54,11 +44,11 @@ test('turned to landscape, the game keeps its shape in a box in the middle, play
 });
 
 test('in a desktop browser the mouse plays: a click on the first mode and on a linkable pair', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   try {
     const page = await context.newPage();
     const errors = site.consoleErrors(page);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     const menu = await site.waitForMenu(page);
     const box = await page.locator('#canvas').boundingBox();
     const mode = site.findButton(menu, 'Button/1');

@@ -1,26 +1,16 @@
 // The preferences store in the browser: a change is kept when the page closes right after it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
+import { servedSiteAndBrowser } from './fixture.mjs';
 import * as site from './site.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await site.startServer();
-  browser = await site.launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = servedSiteAndBrowser();
 
 test('a write and an immediate close of the page keep the write', async () => {
-  const context = await site.phone(browser, site.kSizes[1]);
+  const context = await site.phone(shared.browser, site.kSizes[1]);
   try {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     const menu = await site.waitForMenu(page);
     const before = menu.prefs.AbleMusic;
     await site.tapButton(page, 'Button/SoundButton');
@@ -28,7 +18,7 @@ test('a write and an immediate close of the page keep the write', async () => {
     await page.close();
 
     const again = await context.newPage();
-    await again.goto(server.url);
+    await again.goto(shared.server.url);
     const reopened = await site.waitForMenu(again);
     assert.equal(reopened.prefs.AbleMusic, changed.prefs.AbleMusic);
     assert.notEqual(reopened.prefs.AbleMusic, before);
