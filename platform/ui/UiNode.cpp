@@ -77,7 +77,7 @@ UiNode UiNode::Child(SceneObject& child) const {
 
 std::vector<UiNode> UiNode::Collect(const Scene& scene) {
   std::vector<UiNode> out;
-  const auto roots = scene.Roots();
+  const auto& roots = scene.Roots();
   for (const auto& root : roots)
     FindCanvases(*root, out);
   return out;
