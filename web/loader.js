@@ -7,6 +7,8 @@
   const fill = document.getElementById('fill');
   const message = document.getElementById('message');
   let failed = false;
+  // The WebAssembly and the data package are in: the game no longer fetches its files.
+  let runtimeReady = false;
 
   function words(zh, en) {
     message.textContent = zh + ' ';
@@ -115,35 +117,84 @@
   }
 
   // A new build waits in the service worker until no page holds the old one; a page that has not
-  // started the game yet lets it take over and reloads, so old and new files never meet.
+  // started the game yet lets it take over and reloads, so old and new files never meet. Once asked, the
+  // new worker will take over the page whenever it is ready, so the page never starts the old build
+  // after asking: it waits for the hand-over, or for the new worker to be dropped (then the old one stays
+  // in charge). A hand-over that does not come in kHandOverMs is tried once more by a reload; after that
+  // the page starts on what serves it, which a later controller change still reloads before the game runs.
+  const kHandOverMs = 15000;
+  const kHandOverKey = 'fruitlink-hand-over-tried';
+
+  // This tab's note that it reloaded once for a hand-over; without session storage, no second try.
+  function handOverTried(mark) {
+    try {
+      if (mark === undefined)
+        return sessionStorage.getItem(kHandOverKey) !== null;
+      if (mark)
+        sessionStorage.setItem(kHandOverKey, '1');
+      else
+        sessionStorage.removeItem(kHandOverKey);
+    } catch (e) {
+      return true;
+    }
+    return mark;
+  }
+
   function adoptWaitingBuild() {
     if (!('serviceWorker' in navigator))
       return Promise.resolve(false);
     return navigator.serviceWorker.getRegistration().then((registration) => {
-      if (!registration || !registration.waiting || !navigator.serviceWorker.controller)
+      const waiting = registration && registration.waiting;
+      if (!waiting || !navigator.serviceWorker.controller) {
+        handOverTried(false);
         return false;
+      }
       return new Promise((resolve) => {
         let settled = false;
-        const adopt = () => {
+        const settle = (reload) => {
           if (settled)
             return;
           settled = true;
-          location.reload();
-          resolve(true);
+          if (reload)
+            location.reload();
+          resolve(reload);
         };
-        navigator.serviceWorker.addEventListener('controllerchange', adopt);
+        navigator.serviceWorker.addEventListener('controllerchange', () => settle(true));
+        waiting.addEventListener('statechange', () => {
+          if (waiting.state === 'activated')
+            settle(true);
+          else if (waiting.state === 'redundant')
+            settle(false);
+        });
         // The browser fetches the page's icons as the page finishes loading; a request that reaches the
         // old worker after it has stopped for the hand-over starts it again and holds the new one back.
         loaded().then(() => {
-          registration.waiting?.postMessage('activate');
+          waiting.postMessage('activate');
           setTimeout(() => {
-            settled = true;
-            navigator.serviceWorker.removeEventListener('controllerchange', adopt);
-            resolve(false);
-          }, 3000);
+            const retry = !handOverTried();
+            console.warn('fruitlink: the new build has not taken over after ' + kHandOverMs + ' ms' +
+                         (retry ? '; reloading' : '; starting on the running one'));
+            if (retry)
+              handOverTried(true);
+            settle(retry);
+          }, kHandOverMs);
         });
       });
     }).catch(() => false);
+  }
+
+  // Another page may hand the offline copy to a new build while this one still loads the game's files:
+  // the rest would come from the new build, so the page starts again on it. A running game has all its
+  // files and keeps playing; so does a first visit, whose files came from the server, when the worker it
+  // installs takes it over.
+  function reloadOnHandOverWhileLoading() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller)
+      return;
+    const reload = () => {
+      if (!runtimeReady)
+        location.reload();
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', reload);
   }
 
   function registerWorker() {
@@ -195,6 +246,7 @@
     locateFile: (path, prefix) => prefix + path,
     preRun: [() => performance.mark('fruitlink:pre-run')],
     onRuntimeInitialized: () => {
+      runtimeReady = true;
       performance.mark('fruitlink:runtime');
       hideStatusOnFirstFrame();
     },
@@ -216,6 +268,7 @@
     script.async = true;
     script.onerror = () => failFile('fruitlink.js', 'not found or blocked');
     document.body.appendChild(script);
+    reloadOnHandOverWhileLoading();
     registerWorker();
   });
 })();

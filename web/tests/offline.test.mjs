@@ -123,14 +123,10 @@ test('a new build replaces the offline copy whole', async () => {
         if (worker && worker.state !== 'installed')
           await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
       });
-      // ...and the next one runs on it alone; the old copy goes as the new worker activates, which may
-      // finish just after the page has started.
+      // ...and the next one hands over to it before the game starts, so the running game is the new
+      // build's and the old copy is gone.
       await page.reload();
       await site.waitForMenu(page);
-      await page.waitForFunction(async (only) => {
-        const keys = await caches.keys();
-        return keys.length === 1 && keys[0] === only;
-      }, secondCache, { timeout: 5000 }).catch(() => {});
       assert.deepEqual(await page.evaluate(() => caches.keys()), [secondCache]);
       const script = await page.evaluate(async () => (await fetch('fruitlink.js')).text());
       assert.match(script, /the second build/);
