@@ -40,7 +40,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
     engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   engineOptions.seed = options.seed;
   engineOptions.audioMode =
-      headless ? platform::AudioDevice::Mode::kLoopback : platform::AudioDevice::Mode::kSpeakers;
+      headless ? platform::AudioService::Mode::kLoopback : platform::AudioService::Mode::kSpeakers;
   if (!options.netTimeUrl.empty())
     NetTime::kServerUrl = options.netTimeUrl;
   mEngine = std::make_unique<platform::Engine>(engineOptions);

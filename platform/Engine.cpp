@@ -42,9 +42,9 @@ void Engine::SetScreenSize(int width, int height) {
   mOptions.screenHeight = height > 0 ? height : 1;
 }
 
-AudioDevice& Engine::GetAudio() {
+AudioService& Engine::GetAudio() {
   if (!mAudio)
-    mAudio = std::make_unique<AudioDevice>(mOptions.audioMode);
+    mAudio = OpenAudioService(mOptions.audioMode);
   return *mAudio;
 }
 

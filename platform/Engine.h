@@ -12,7 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/core/AudioService.h"
 
 namespace platform {
 
@@ -25,7 +25,7 @@ struct EngineOptions {
   std::string prefsPath;
   std::optional<std::uint64_t> seed;
   // Speakers in a window; the silent loopback device in tests and the headless mode.
-  AudioDevice::Mode audioMode = AudioDevice::Mode::kLoopback;
+  AudioService::Mode audioMode = AudioService::Mode::kLoopback;
 };
 
 // The stages of a frame that need a window, a display or input devices; the headless engine in unit
@@ -62,7 +62,7 @@ class Engine {
   RoutineRunner& GetRoutines() { return mRoutines; }
   TweenRunner& GetTweens() { return mTweens; }
   // Opened on first use, so that a game without sound never touches the audio system.
-  AudioDevice& GetAudio();
+  AudioService& GetAudio();
   const EngineOptions& Options() const { return mOptions; }
 
   int ScreenWidth() const { return mOptions.screenWidth; }
@@ -91,7 +91,7 @@ class Engine {
   std::unique_ptr<PrefsStore> mPrefs;
   RoutineRunner mRoutines;
   TweenRunner mTweens;
-  std::unique_ptr<AudioDevice> mAudio;
+  std::unique_ptr<AudioService> mAudio;
   Scene mScene;
   Presentation* mPresentation = nullptr;
   std::optional<std::string> mPendingScene;

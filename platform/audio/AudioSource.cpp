@@ -3,7 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/core/AudioService.h"
 
 namespace platform {
 

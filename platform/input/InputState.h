@@ -7,8 +7,8 @@
 #include "platform/Math.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Keys.h"
+#include "platform/input/PointerAction.h"
 #include "platform/input/Touch.h"
-#include "platform/ui/PointerAction.h"
 
 namespace platform {
 

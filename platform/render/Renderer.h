@@ -10,7 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Sprite.h"
-#include "platform/render/Resample.h"
+#include "platform/render/PixelRect.h"
 #include "platform/render/TextureCache.h"
 
 struct SDL_Rect;

@@ -7,7 +7,7 @@
 
 #include "platform/render/DisplayBackend.h"
 #include "platform/render/PixelImage.h"
-#include "platform/render/Resample.h"
+#include "platform/render/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Window;

@@ -6,7 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
-#include "platform/ui/PointerAction.h"
+#include "platform/input/PointerAction.h"
 
 namespace platform {
 
