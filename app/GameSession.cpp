@@ -8,11 +8,11 @@
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "game/foundation/GameLocale.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/SystemLocale.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SystemLocale.h"
+#include "platform/sdl/EngineComponents.h"
+#include "platform/sdl/SdlPresentation.h"
 #include "toolkit/NetTime.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "platform/core/AudioClip.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <bitset>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Keys.h"
 #include "platform/input/PointerAction.h"

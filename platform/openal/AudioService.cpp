@@ -1,6 +1,6 @@
 #include "platform/core/AudioService.h"
 
-#include "platform/audio/AudioDevice.h"
+#include "platform/openal/AudioDevice.h"
 
 namespace platform {
 
