@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
