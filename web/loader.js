@@ -110,83 +110,10 @@
     requestAnimationFrame(check);
   }
 
-  function loaded() {
-    if (document.readyState === 'complete')
-      return Promise.resolve();
-    return new Promise((resolve) => window.addEventListener('load', () => setTimeout(resolve, 0), { once: true }));
-  }
-
-  // A new build waits in the service worker until no page holds the old one; a page that has not
-  // started the game yet lets it take over and reloads, so old and new files never meet. Once asked, the
-  // new worker will take over the page whenever it is ready, so the page never starts the old build
-  // after asking: it waits for the hand-over, or for the new worker to be dropped (then the old one stays
-  // in charge). A hand-over that does not come in kHandOverMs is tried once more by a reload; after that
-  // the page starts on what serves it, which a later controller change still reloads before the game runs.
-  const kHandOverMs = 15000;
-  const kHandOverKey = 'fruitlink-hand-over-tried';
-
-  // This tab's note that it reloaded once for a hand-over; without session storage, no second try.
-  function handOverTried(mark) {
-    try {
-      if (mark === undefined)
-        return sessionStorage.getItem(kHandOverKey) !== null;
-      if (mark)
-        sessionStorage.setItem(kHandOverKey, '1');
-      else
-        sessionStorage.removeItem(kHandOverKey);
-    } catch (e) {
-      return true;
-    }
-    return mark;
-  }
-
-  function adoptWaitingBuild() {
-    if (!('serviceWorker' in navigator))
-      return Promise.resolve(false);
-    return navigator.serviceWorker.getRegistration().then((registration) => {
-      const waiting = registration && registration.waiting;
-      if (!waiting || !navigator.serviceWorker.controller) {
-        handOverTried(false);
-        return false;
-      }
-      return new Promise((resolve) => {
-        let settled = false;
-        const settle = (reload) => {
-          if (settled)
-            return;
-          settled = true;
-          if (reload)
-            location.reload();
-          resolve(reload);
-        };
-        navigator.serviceWorker.addEventListener('controllerchange', () => settle(true));
-        waiting.addEventListener('statechange', () => {
-          if (waiting.state === 'activated')
-            settle(true);
-          else if (waiting.state === 'redundant')
-            settle(false);
-        });
-        // The browser fetches the page's icons as the page finishes loading; a request that reaches the
-        // old worker after it has stopped for the hand-over starts it again and holds the new one back.
-        loaded().then(() => {
-          waiting.postMessage('activate');
-          setTimeout(() => {
-            const retry = !handOverTried();
-            console.warn('fruitlink: the new build has not taken over after ' + kHandOverMs + ' ms' +
-                         (retry ? '; reloading' : '; starting on the running one'));
-            if (retry)
-              handOverTried(true);
-            settle(retry);
-          }, kHandOverMs);
-        });
-      });
-    }).catch(() => false);
-  }
-
-  // Another page may hand the offline copy to a new build while this one still loads the game's files:
-  // the rest would come from the new build, so the page starts again on it. A running game has all its
-  // files and keeps playing; so does a first visit, whose files came from the server, when the worker it
-  // installs takes it over.
+  // A new build takes the offline copy over as soon as it is whole (sw.js). A page still loading the
+  // game's files would get the rest from the new build, so it starts again on it. A running game has all
+  // its files and keeps playing; so does a first visit, whose files came from the server, when the worker
+  // it installs takes it over.
   function reloadOnHandOverWhileLoading() {
     if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller)
       return;
@@ -259,16 +186,12 @@
     },
   };
 
-  adoptWaitingBuild().then((reloading) => {
-    if (reloading)
-      return;
-    performance.mark('fruitlink:script');
-    const script = document.createElement('script');
-    script.src = 'fruitlink.js';
-    script.async = true;
-    script.onerror = () => failFile('fruitlink.js', 'not found or blocked');
-    document.body.appendChild(script);
-    reloadOnHandOverWhileLoading();
-    registerWorker();
-  });
+  reloadOnHandOverWhileLoading();
+  performance.mark('fruitlink:script');
+  const script = document.createElement('script');
+  script.src = 'fruitlink.js';
+  script.async = true;
+  script.onerror = () => failFile('fruitlink.js', 'not found or blocked');
+  document.body.appendChild(script);
+  registerWorker();
 })();
