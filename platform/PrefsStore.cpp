@@ -27,6 +27,9 @@ constexpr int kCloseWaitMs = 5000;
 constexpr int kExchangeWaitMs = 1000;
 // After a failure other than the lock (a read-only or full disk), the file is tried again this often.
 constexpr auto kRetryEvery = std::chrono::seconds(1);
+// A locked file is tried again after this pause, which leaves the lock free for the other writers most
+// of the time and lets the waiting changes of several frames go in one write.
+constexpr auto kLockRetry = std::chrono::milliseconds(25);
 // A lock held longer than this is worth a line in the log.
 constexpr auto kLongLock = std::chrono::seconds(1);
 
@@ -471,7 +474,8 @@ struct PrefsStore::Impl {
     if (failure == SQLITE_OK || IsLockCode(failure) != IsLockCode(code))
       failingSince = now;
     failure = code;
-    nextTry = IsLockCode(code) ? now : now + kRetryEvery;
+    nextTry =
+        now + (IsLockCode(code) ? std::chrono::duration_cast<Clock::duration>(kLockRetry) : kRetryEvery);
     if (failureLogged)
       return false;
     if (!IsLockCode(code)) {
@@ -485,8 +489,12 @@ struct PrefsStore::Impl {
     return false;
   }
 
-  // Changes made in a frame never wait for the lock.
-  void Change() { Flush(0); }
+  // Changes made in a frame never wait for the lock; while the file is failing they join the waiting
+  // ones until the next try.
+  void Change() {
+    if (Clock::now() >= nextTry)
+      Flush(0);
+  }
 };
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
