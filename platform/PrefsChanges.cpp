@@ -10,6 +10,21 @@ std::int32_t IntOf(const std::optional<PrefsValue>& value) {
   return number != nullptr ? *number : 0;
 }
 
+std::vector<PrefsEntry> ListEntries(std::map<std::string, PrefsValue> values) {
+  std::vector<PrefsEntry> entries;
+  for (auto& [key, value] : values) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.isInt = std::holds_alternative<std::int32_t>(value);
+    if (entry.isInt)
+      entry.intValue = std::get<std::int32_t>(value);
+    else
+      entry.stringValue = std::move(std::get<std::string>(value));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 void PrefsChanges::Set(const std::string& key, PrefsValue value) {
   mChanges.push_back({key, [value = std::move(value)](const std::optional<PrefsValue>&) { return value; }});
 }
@@ -20,11 +35,25 @@ void PrefsChanges::Update(const std::string& key, IntChange change) {
                       }});
 }
 
+void PrefsChanges::DropFirst(std::size_t count) {
+  mChanges.erase(mChanges.begin(),
+                 mChanges.begin() + static_cast<std::ptrdiff_t>(std::min(count, mChanges.size())));
+}
+
 std::optional<PrefsValue> PrefsChanges::Apply(const std::string& key,
                                               std::optional<PrefsValue> stored) const {
   for (const Change& change : mChanges) {
     if (change.key == key)
       stored = change.apply(stored);
+  }
+  return stored;
+}
+
+std::map<std::string, PrefsValue> PrefsChanges::ApplyAll(std::map<std::string, PrefsValue> stored) const {
+  for (const Change& change : mChanges) {
+    const auto found = stored.find(change.key);
+    stored[change.key] =
+        change.apply(found != stored.end() ? std::optional<PrefsValue>(found->second) : std::nullopt);
   }
   return stored;
 }

@@ -382,15 +382,7 @@ struct PrefsStore::Impl {
                    sqlite3_errmsg(connection->db.get()) + "; the values last seen stand.");
       }
     }
-    std::map<std::string, PrefsValue> entries = known;
-    for (const std::string& key : pending.Keys()) {
-      const auto seen = entries.find(key);
-      std::optional<PrefsValue> value =
-          pending.Apply(key, seen != entries.end() ? std::optional<PrefsValue>(seen->second) : std::nullopt);
-      if (value)
-        entries[key] = std::move(*value);
-    }
-    return entries;
+    return pending.ApplyAll(known);
   }
 
   // A store that could only read, or none at all, tries the file again.
@@ -589,18 +581,7 @@ std::int32_t PrefsStore::ExchangeInt(const std::string& key, std::int32_t value)
 }
 
 std::vector<PrefsEntry> PrefsStore::Entries() const {
-  std::vector<PrefsEntry> entries;
-  for (auto& [key, value] : mImpl->ViewAll()) {
-    PrefsEntry entry;
-    entry.key = key;
-    entry.isInt = std::holds_alternative<std::int32_t>(value);
-    if (entry.isInt)
-      entry.intValue = std::get<std::int32_t>(value);
-    else
-      entry.stringValue = std::move(std::get<std::string>(value));
-    entries.push_back(std::move(entry));
-  }
-  return entries;
+  return ListEntries(mImpl->ViewAll());
 }
 
 void PrefsStore::RetryPending() {

@@ -10,14 +10,6 @@
 
 namespace platform {
 
-// One stored value as the state dump lists it.
-struct PrefsEntry {
-  std::string key;
-  bool isInt = true;
-  std::int32_t intValue = 0;
-  std::string stringValue;
-};
-
 // The persistent key-value store of integers and strings. Each change is written by itself, one key at a
 // time, and every read asks the store, so that several copies of the game on one store see each other's
 // changes and never write back a stale copy.
