@@ -55,6 +55,19 @@ test('a win in one tab and the sound switch in another opened before it both sta
   });
 });
 
+test('a level in one tab hears the sound switched off in another', async () => {
+  await withPhone(async (context) => {
+    const playing = await openGame(context);
+    await site.tapButton(playing, 'Button/1');
+    await site.waitFor(playing, 'the level music', (s) => s.musicPlaying && s.panel === 'none', 20000);
+    const other = await openGame(context);
+    await site.tapButton(other, 'Button/SoundButton');
+    await site.waitFor(other, 'the sound switch to be stored', (s) => s.prefs.AbleMusic === 0, 5000);
+    const after = await site.waitFor(playing, 'the music to stop in the level', (s) => !s.musicPlaying, 5000);
+    assert.equal(after.panel, 'none', 'the level plays on');
+  });
+});
+
 test('the tab that starts a level takes the game; the other waits behind a notice until it is taken back',
      async () => {
   await withPhone(async (context) => {
