@@ -119,9 +119,9 @@ int RunToEnd(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// Renames the store and its journals to "<name>.broken-<N>" with the first N free for all of them.
+// Renames the store and its WAL companions to "<name>.broken-<N>" with the first N free for all three.
 std::optional<std::string> MoveAside(const std::string& path, std::string& reason) {
-  static const char* const kCompanions[] = {"", "-journal", "-wal", "-shm"};
+  static const char* const kCompanions[] = {"", "-wal", "-shm"};
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     const std::string suffix = ".broken-" + std::to_string(n);
@@ -147,9 +147,9 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& reaso
   return std::nullopt;
 }
 
-// A store written in WAL mode (as earlier versions did) and once opened while its file was read-only has
-// a read-only log and index beside it, which keep every later run from writing. They are given the
-// store's own permissions again; the index holds nothing of its own, so one that stays read-only goes.
+// A store once opened while its file was read-only has a read-only log and index beside it, which keep
+// every later run from writing. They are given the store's own permissions again; the index holds
+// nothing of its own (it is rebuilt from the log), so one that stays read-only goes.
 void RepairWalCompanions(const std::string& path, const fs::path& folder) {
   std::error_code ec;
   if (!Writable(path) || !Writable(folder))
@@ -198,26 +198,23 @@ struct Connection {
     }
     readOnly = sqlite3_db_readonly(raw, "main") == 1 || !folderWritable;
     if (!readOnly) {
-      // The rollback journal keeps the folder to the store alone between writes, and EXTRA syncs the
-      // folder after each commit, so that a power cut keeps what a setter has returned from.
       std::string mode;
-      const int code = RunToEnd(raw, "PRAGMA journal_mode = DELETE", &mode);
-      if (code != SQLITE_OK && !IsLockCode(code))
+      if (const int code = RunToEnd(raw, "PRAGMA journal_mode = WAL", &mode); code != SQLITE_OK)
         return failed(code);
-      if (code != SQLITE_OK)
-        mode = "unchanged, as another program has it open";
-      if (mode != "delete" && mode != "memory")
-        Log::Info("Prefs store " + label + " runs in journal mode " + mode + " instead of delete.");
-      // Should another program keep it in WAL mode, its log stays small all the same.
+      if (mode != "wal" && mode != "memory")
+        Log::Info("Prefs store " + label + " runs in journal mode " + mode + " instead of WAL.");
+      // A commit is one append to the log and one sync of it, so that a power cut keeps what a setter
+      // has returned from. The log goes into the file every few writes and starts again from nothing,
+      // so that the store's files stay within a few times its data.
       const char* const setup[] = {
-          "PRAGMA synchronous = EXTRA",
-          "PRAGMA journal_size_limit = 65536",
-          "PRAGMA wal_autocheckpoint = 16",
+          "PRAGMA synchronous = FULL",
+          "PRAGMA wal_autocheckpoint = 8",
+          "PRAGMA journal_size_limit = 0",
           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
       };
       for (const char* sql : setup) {
-        if (const int setupCode = RunToEnd(raw, sql); setupCode != SQLITE_OK)
-          return failed(setupCode);
+        if (const int code = RunToEnd(raw, sql); code != SQLITE_OK)
+          return failed(code);
       }
     }
     const std::pair<Statement*, const char*> statements[] = {
@@ -282,13 +279,16 @@ std::unique_ptr<Connection> OpenStoreFile(const std::string& path, OpenError& er
       Connection::Open(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, folderWritable, error);
   if (connection || error.broken || !fs::exists(path, ec))
     return connection;
-  // A store in WAL mode cannot even be read where its index cannot be made (a read-only folder); read as
-  // unchanging, it shows everything a clean exit left in it.
-  OpenError readOnlyError;
-  connection = Connection::Open("file:" + UriPath(path) + "?immutable=1", path,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, readOnlyError);
-  if (connection)
-    error = {};
+  // In a read-only folder a store in WAL mode can be read only through the index beside it; without one,
+  // read as unchanging, the file shows everything up to its last checkpoint, which a clean exit makes.
+  for (const std::string& target : {path, "file:" + UriPath(path) + "?immutable=1"}) {
+    OpenError readOnlyError;
+    connection = Connection::Open(target, path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, readOnlyError);
+    if (connection) {
+      error = {};
+      break;
+    }
+  }
   return connection;
 }
 

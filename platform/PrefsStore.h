@@ -14,8 +14,8 @@ namespace platform {
 // time, and every read asks the store, so that several copies of the game on one store see each other's
 // changes and never write back a stale copy.
 //
-// On the desktop the store is a SQLite file with a rollback journal: a value set is in the file and synced
-// to the disk (file and folder) when the setter returns, so it survives an exit, a crash, a kill and a
+// On the desktop the store is a SQLite file in WAL mode with a sync per commit: a value set is in the
+// file's log and synced to the disk when the setter returns, so it survives an exit, a crash, a kill and a
 // power cut. When the file cannot take a change at that moment (another program holds its lock, the disk
 // is full or read-only), the change waits in memory, reads see it at once, and it is written at the next
 // chance: each frame's RetryPending (every second after a failure other than the lock) and, at the latest,
