@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 // waits in memory instead. Opening and closing may wait longer, once.
 constexpr int kReadWaitMs = 250;
 constexpr int kOpenWaitMs = 2000;
-constexpr int kCloseWaitMs = 5000;
+constexpr int kCloseWaitMs = 15000;
 constexpr int kExchangeWaitMs = 1000;
 // After a failure other than the lock (a read-only or full disk), the file is tried again this often.
 constexpr auto kRetryEvery = std::chrono::seconds(1);
@@ -317,6 +317,8 @@ struct PrefsStore::Impl {
   ~Impl() {
     if (pending.Empty())
       return;
+    if (IsLockCode(failure))
+      Log::Info("Prefs store " + Label() + " waits for another program's lock to save before closing.");
     if (!Flush(kCloseWaitMs)) {
       std::string keys;
       for (const std::string& key : pending.Keys())
