@@ -14,7 +14,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,15 +69,15 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The levels an autoplay run reports as won.
+// The levels an autoplay run reports as won ("mode 1 level 7: won, ...").
 std::vector<int> WonLevels(const std::string& output) {
-  static const std::regex kWon(R"(^mode 1 level (\d+): won)");
+  const std::string start = "mode 1 level ";
   std::vector<int> levels;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, kWon))
-      levels.push_back(std::stoi(match[1]));
+    const std::size_t colon = line.find(": won");
+    if (line.rfind(start, 0) == 0 && colon != std::string::npos)
+      levels.push_back(std::stoi(line.substr(start.size(), colon - start.size())));
   }
   return levels;
 }
