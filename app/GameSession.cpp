@@ -8,6 +8,7 @@
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "game/foundation/GameLocale.h"
+#include "game/frontend/SaveNotice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SystemLocale.h"
@@ -47,6 +48,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   platform::RegisterEngineComponents();
   RegisterGameComponents();
   RegisterPlaySceneDump();
+  SaveNotice::Create();
 
   platform::PresentationOptions presentationOptions;
   presentationOptions.headless = headless;

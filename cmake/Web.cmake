@@ -32,8 +32,6 @@ set_target_properties(web_sqlite3 PROPERTIES
 
 set(FRUITLINK_PLATFORM web)
 include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
-# The page keeps the desktop's SQLite store until a store of its own takes its place.
-target_sources(platform_web PRIVATE ${CMAKE_SOURCE_DIR}/platform/desktop/PrefsStore.cpp)
 target_include_directories(platform_core SYSTEM PUBLIC ${WEB_HEADERS} ${WEB_HEADERS}/stb)
 target_compile_definitions(platform_core PUBLIC FMT_HEADER_ONLY)
 # Ahead of the SDL 1.3-era headers that Emscripten puts on the system path.

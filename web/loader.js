@@ -43,6 +43,18 @@
     setTimeout(() => { line.hidden = true; }, 6000);
   }
 
+  // Another tab or window has taken the game (see the README): this page waits behind a notice until the
+  // player chooses to play here again.
+  function playingElsewhere(playHere) {
+    const panel = document.getElementById('elsewhere');
+    const button = document.getElementById('play-here');
+    button.onclick = () => {
+      panel.hidden = true;
+      playHere();
+    };
+    panel.hidden = false;
+  }
+
   function hasWebGL() {
     try {
       const probe = document.createElement('canvas');
@@ -171,6 +183,7 @@
     // own "Running..." and empty status mean that the game starts.
     monitorRunDependencies: () => {},
     locateFile: (path, prefix) => prefix + path,
+    fruitlinkPlayingElsewhere: playingElsewhere,
     preRun: [() => performance.mark('fruitlink:pre-run')],
     onRuntimeInitialized: () => {
       runtimeReady = true;

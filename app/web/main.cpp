@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "app/PageState.h"
+#include "app/StoreRefresh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/FrameTimes.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/SdlPresentation.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/PageHooks.h"
+#include "platform/web/PlayingTab.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ struct WebGame {
   app::PageFrameStats stats;
   bool menuLoaded = false;
   bool framed = false;
+  // A level is on screen, and another page has taken the game from it meanwhile.
+  bool inLevel = false;
+  bool waitingElsewhere = false;
 };
 
 WebGame& Game() {
@@ -73,6 +78,25 @@ void AfterFrame(double workMs) {
   }
 }
 
+// Other tabs and windows share the store: what they stored is shown when it changes or the page is shown
+// again, and starting a level takes the game from them.
+void WatchOtherPages() {
+  WebGame& game = Game();
+  if (platform::web::TakeOutsideChanges())
+    app::ShowStoredValuesAgain();
+  const bool inLevel = game.session->GetEngine().GetScene().Name() == "GameLayer";
+  if (inLevel && !game.inLevel)
+    platform::web::PlayingTab::Take();
+  game.inLevel = inLevel;
+  if (inLevel && !game.waitingElsewhere && platform::web::PlayingTab::TakenElsewhere()) {
+    game.waitingElsewhere = true;
+    platform::web::PlayingTab::ShowPlayingElsewhere([] {
+      Game().waitingElsewhere = false;
+      app::ShowStoredValuesAgain();
+    });
+  }
+}
+
 void Start(bool persistent) {
   platform::web::MarkStep("save-folder");
   WebGame& game = Game();
@@ -93,6 +117,7 @@ void Start(bool persistent) {
   platform::RunFrameLoop(
       game.session->GetEngine(),
       [&game] {
+        WatchOtherPages();
         if (game.player && !game.player->Done())
           game.player->Update();
         return true;
@@ -115,6 +140,6 @@ int main(int argc, char** argv) {
   options->assetsDir = "/assets";
   Game().options = *options;
   platform::Log::Info("fruitlink starts in the browser.");
-  platform::web::MountSaveFolder(Start);
+  platform::web::PrepareStore(Start);
   return 0;
 }

@@ -140,12 +140,14 @@ void GameDefine::TestSaveFileNum(const std::string& pKey) {
 }
 
 void GameDefine::ChangeMagnifierNum(int pNum) {
-  // Saturated instead of wrapping: a debug grant on top of a large count must not turn it negative,
-  // which the next read would then repair to 0.
-  const std::int64_t sum = std::int64_t(GetMagnifierNum()) + pNum;
-  const std::int64_t clamped = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max());
-  platform::Prefs::SetInt(kMagnifierNumKey, static_cast<std::int32_t>(clamped));
+  // Read and written in one step, so that a reward won by another copy of the game in between stays.
+  platform::Prefs::UpdateInt(kMagnifierNumKey, [pNum](std::int32_t pStored) {
+    // The repair of GetMagnifierNum, then a sum saturated instead of wrapping: a debug grant on top of
+    // a large count must not turn it negative, which the next read would then repair to 0.
+    const std::int64_t sum = std::int64_t(std::max(pStored, 0)) + pNum;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+  });
 }
 
 int GameDefine::GetMagnifierNum() {
@@ -194,6 +196,23 @@ void GameDefine::SetPlayerMaxLevel(int pNum, GameMode pGameMode) {
   if (pNum > kTotalMaxLevel)
     pNum = kTotalMaxLevel;
   platform::Prefs::SetInt(GameModeName(pGameMode) + kMaxLevelKey, pNum);
+}
+
+void GameDefine::RaisePlayerFinishedMaxLevel(int pNum, GameMode pGameMode) {
+  const int wanted = std::clamp(pNum, 0, kTotalMaxLevel);
+  platform::Prefs::UpdateInt(GameModeName(pGameMode) + kMaxFinishLevelKey, [wanted](std::int32_t pStored) {
+    const int value = std::clamp<int>(pStored, 0, kTotalMaxLevel);
+    return value < wanted ? wanted : value;
+  });
+}
+
+void GameDefine::RaisePlayerMaxLevel(int pNum, GameMode pGameMode) {
+  const int wanted = std::clamp(pNum, 1, kTotalMaxLevel);
+  platform::Prefs::UpdateInt(GameModeName(pGameMode) + kMaxLevelKey, [pNum, wanted](std::int32_t pStored) {
+    const int value = pStored <= 0 ? 1 : pStored;
+    // A stored value above kTotalMaxLevel reads as kTotalMaxLevel and stays unless it is raised.
+    return std::min(value, kTotalMaxLevel) < pNum ? wanted : value;
+  });
 }
 
 namespace {

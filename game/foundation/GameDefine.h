@@ -116,6 +116,11 @@ class GameDefine {
   static int GetPlayerMaxLevel(GameMode pGameMode);
   // Stores the highest unlocked level of a mode, clamped to 1 … kTotalMaxLevel.
   static void SetPlayerMaxLevel(int pNum, GameMode pGameMode);
+  // Raise the highest finished or unlocked level of a mode to pNum when it is lower, with the repairs and
+  // clamps of the operations above, in one step: another copy of the game that wins a lower level at
+  // the same time cannot lower it again.
+  static void RaisePlayerFinishedMaxLevel(int pNum, GameMode pGameMode);
+  static void RaisePlayerMaxLevel(int pNum, GameMode pGameMode);
 
   // Puts the anchor object at `position` and the child so that the point of its sprite at fraction
   // pAnchorVec from the lower-left corner lands there (child's z 0). The sprite is the child's mask's

@@ -14,6 +14,7 @@ constexpr GameText::Table kSimplified{
     .mPauseTitle = "游戏暂停",
     .mMagnifierReward = "+2 放大镜",
     .mPlayTime = "{m}'{s}''",
+    .mCannotSave = "进度暂时无法保存",
 };
 
 constexpr GameText::Table kTraditional{
@@ -23,6 +24,7 @@ constexpr GameText::Table kTraditional{
     .mPauseTitle = "遊戲暫停",
     .mMagnifierReward = "+2 放大鏡",
     .mPlayTime = "{m}'{s}''",
+    .mCannotSave = "進度暫時無法儲存",
 };
 
 constexpr GameText::Table kEnglish{
@@ -32,6 +34,7 @@ constexpr GameText::Table kEnglish{
     .mPauseTitle = "Paused",
     .mMagnifierReward = "+2 Magnifiers",
     .mPlayTime = "{m}:{ss}",
+    .mCannotSave = "Progress cannot be saved now",
 };
 
 // The entries that data files name.

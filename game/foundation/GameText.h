@@ -26,6 +26,8 @@ class GameText {
     std::string_view mMagnifierReward;
     // Play time: "{m}" minutes, "{s}" seconds, "{ss}" seconds in two digits.
     std::string_view mPlayTime;
+    // Shown for a while when the store cannot keep what the player wins (a read-only or full disk).
+    std::string_view mCannotSave;
   };
 
   // The table of a language; languages the game has no words for read English.

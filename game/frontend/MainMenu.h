@@ -33,6 +33,8 @@ class MainMenu : public platform::Component {
   void ClickGameCenter(int pID);
   // False while a dialog is shown or once a mode has been chosen.
   bool IsAbleClickButton() const;
+  // Shows the sound switch's state on the sound button.
+  void UpdateSoundSprite();
 
   // The menu of the current scene.
   static platform::Ref<MainMenu> pIntance;
@@ -56,7 +58,6 @@ class MainMenu : public platform::Component {
   static bool mIsFirstEnterMenu;
 
  private:
-  void UpdateSoundSprite();
   void SetButtonAble();
   void WordScale();
   void KillTween();

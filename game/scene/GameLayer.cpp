@@ -83,10 +83,8 @@ void GameLayer::LoadGameOver(bool pIsWin) {
   }
   const GameMode mode = GameDefine::kGameMode;
   const int level = GameDefine::kCurrentLevel;
-  if (GameDefine::GetPlayerFinishedMaxLevel(mode) < level)
-    GameDefine::SetPlayerFinishedMaxLevel(level, mode);
-  if (GameDefine::GetPlayerMaxLevel(mode) < level + 1)
-    GameDefine::SetPlayerMaxLevel(level + 1, mode);
+  GameDefine::RaisePlayerFinishedMaxLevel(level, mode);
+  GameDefine::RaisePlayerMaxLevel(level + 1, mode);
   platform::Log::Info("最大完成关卡:" + std::to_string(GameDefine::GetPlayerFinishedMaxLevel(mode)));
   platform::Log::Info("最大能玩的关卡:" + std::to_string(GameDefine::GetPlayerMaxLevel(mode)));
   DelayGameOver(kWinDelay);
@@ -130,7 +128,9 @@ void GameLayer::ShowGameTip() {
   StartRoutine(platform::Routine().Wait(kGiftDelay).Then([this] {
     if (platform::Prefs::GetInt(kFirstEnterGameKey) == kYes)
       return;
-    platform::Prefs::SetInt(kFirstEnterGameKey, kYes);
+    // Of several copies of the game that start their first level at once, one alone gives the gift.
+    if (platform::Prefs::ExchangeInt(kFirstEnterGameKey, kYes) == kYes)
+      return;
     GameDefine::ChangeMagnifierNum(kFirstEnterMagnifiers);
     if (GameUI* ui = mGameUI.Get()) {
       ui->UpdateMagnifierNumText(GameDefine::GetMagnifierNum());

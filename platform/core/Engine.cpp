@@ -64,6 +64,7 @@ void Engine::Step(double realSeconds) {
     mPresentation->Draw();
   if (mAudio)
     mAudio->Render(mClock.unscaledDeltaTime);
+  mPrefs->RetryPending();
   if (mPendingScene) {
     const std::string name = std::move(*mPendingScene);
     mPendingScene.reset();

@@ -43,7 +43,7 @@ class Presentation {
 // SceneManager, Screen) reach it.
 //
 // Order of work inside a frame: input, UI events, first-frame hooks, per-frame hooks, routines,
-// tweens, delayed destruction, drawing, scene change.
+// tweens, delayed destruction, drawing, the store's waiting changes, scene change.
 class Engine {
  public:
   explicit Engine(EngineOptions options);

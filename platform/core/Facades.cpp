@@ -18,6 +18,15 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
 std::string Prefs::GetString(const std::string& key) {
   return Engine::Current().GetPrefs().GetString(key);
 }
+void Prefs::UpdateInt(const std::string& key, const std::function<std::int32_t(std::int32_t)>& change) {
+  Engine::Current().GetPrefs().UpdateInt(key, change);
+}
+std::int32_t Prefs::ExchangeInt(const std::string& key, std::int32_t value) {
+  return Engine::Current().GetPrefs().ExchangeInt(key, value);
+}
+bool Prefs::CanSave() {
+  return Engine::Current().GetPrefs().CanSave();
+}
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
   return Engine::Current().GetResources().LoadSprite(path);

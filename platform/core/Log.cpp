@@ -56,7 +56,9 @@ struct LogState {
   LogState() {
     logger = std::make_shared<spdlog::logger>("fruitlink", spdlog::sinks_init_list{memory, console});
     logger->set_level(spdlog::level::info);
-    logger->flush_on(spdlog::level::err);
+    // The game writes a few lines a level: each one reaches the file at once, so that the log of a game
+    // that was killed holds everything up to its end.
+    logger->flush_on(spdlog::level::info);
   }
   ~LogState() { logger->flush(); }
 };

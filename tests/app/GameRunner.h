@@ -50,6 +50,8 @@ class GameRunner {
   void UseSize(const std::string& size) { mSize = size; }
   // Later runs get these arguments too (each a single word, such as "--language" and "en").
   void UseArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
+  // Later runs of Execute start through this command ("setpriv ... " to run as another user).
+  void UseCommandPrefix(std::string prefix) { mPrefix = std::move(prefix); }
   // What the last run printed, for failure messages.
   std::string Output() const {
     std::ifstream in(mDir / "out.txt");
@@ -91,7 +93,7 @@ class GameRunner {
         std::filesystem::remove(entry.path());
     }
     std::ofstream(mDir / "script.txt") << script;
-    const std::string command = std::string(FRUITLINK_BINARY) + " --headless --size " + mSize +
+    const std::string command = mPrefix + std::string(FRUITLINK_BINARY) + " --headless --size " + mSize +
                                 " --seed 11 --script " + (mDir / "script.txt").string() + " --data-dir " +
                                 SaveDir().string() +
                                 (mAssets.empty() ? std::string() : " --assets " + mAssets.string()) +
@@ -285,4 +287,5 @@ class GameRunner {
   std::filesystem::path mAssets;
   std::string mSize = "1080x1920";
   std::vector<std::string> mArguments;
+  std::string mPrefix;
 };

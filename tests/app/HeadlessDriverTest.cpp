@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -77,8 +78,10 @@ TEST_F(HeadlessDriver, ClicksScreenshotsAndDumps) {
   EXPECT_EQ(dump["scene"], "Loading");
   EXPECT_EQ(dump["frame"], 2 + 2 + 2 + 2 + 30);
   EXPECT_EQ(dump["timeScale"], 1.0);
-  const nlohmann::json& canvas = dump["objects"][0];
-  ASSERT_EQ(canvas["name"], "Canvas");
+  const auto root = std::find_if(dump["objects"].begin(), dump["objects"].end(),
+                                 [](const nlohmann::json& object) { return object["name"] == "Canvas"; });
+  ASSERT_NE(root, dump["objects"].end());
+  const nlohmann::json& canvas = *root;
   EXPECT_EQ((*Child(canvas, "PlayButton"))["ui"]["clicks"], 2);
   EXPECT_EQ((*Child(canvas, "BlockedButton"))["ui"]["clicks"], 0);
   EXPECT_EQ((*Child(*Child(canvas, "PlayButton"), "Label"))["ui"]["text"], "开始 Play");

@@ -6,16 +6,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/app/GameRunner.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -171,6 +174,49 @@ TEST(CrashSafety, KilledMidPlayTheStoreStaysSoundAndNothingGoesBackwards) {
     EXPECT_EQ((*menu)["prefs"][key], seen[key]) << key;
   EXPECT_EQ(ReadStore(store).integrity, "ok");
   EXPECT_FALSE(fs::exists(game.SaveDir() / "prefs.sqlite.broken-1")) << "no kill damaged the store";
+}
+
+// The text of each log line ("[time] [level] text") in a stream, in order.
+std::vector<std::string> LogTexts(std::istream& in) {
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t level = line.find("] [");
+    if (line.rfind('[', 0) == 0 && level != std::string::npos)
+      texts.push_back(line.substr(level + 1));
+  }
+  return texts;
+}
+
+// The log file of a killed game was empty while its console had shown thirteen lines.
+TEST(CrashSafety, AKilledGamesLogFileHoldsEveryLineItShowed) {
+  TestFolder folder;
+  const fs::path out = folder.Path() / "out.txt";
+  const fs::path save = folder.Path() / "save";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (std::FILE* file = std::freopen(out.c_str(), "w", stdout))
+      ::dup2(::fileno(file), STDERR_FILENO);
+    ::execl(FRUITLINK_BINARY, FRUITLINK_BINARY, "--headless", "--autoplay", "--levels", "1000", "--data-dir",
+            save.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto shownNow = [&out] {
+    std::ifstream in(out);
+    return LogTexts(in);
+  };
+  // A won level writes a few lines; a dozen of them are out after a few levels.
+  for (const auto end = Clock::now() + std::chrono::seconds(60);
+       shownNow().size() < 12 && Clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+  const std::vector<std::string> shown = shownNow();
+  ASSERT_GE(shown.size(), 12u);
+  std::ifstream file(save / "fruitlink.log");
+  EXPECT_EQ(LogTexts(file), shown);
 }
 
 }  // namespace

@@ -127,6 +127,35 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameDefineProgress, ::testing::ValuesIn(AllModeC
                            return GameModeName(info.param.mode) + "_" + info.param.progress.name;
                          });
 
+class GameDefineRaise : public GameDefineProgressBase, public ::testing::Test {};
+
+// A won level raises the records in one step; whatever is stored, the result is that of reading the
+// record (with its repairs) and storing the level when the record is lower.
+TEST_F(GameDefineRaise, GivesWhatReadingAndSettingGave) {
+  // 0 reads as an absent record does.
+  const int storedValues[] = {-5, 0, 3, 5, 7, 999, 1000, 5000};
+  for (const bool unlocked : {false, true}) {
+    const std::string key = unlocked ? "kMode2MaxLevelKey" : "kMode2MaxFinishLevelKey";
+    for (const int stored : storedValues) {
+      for (const int level : {-1, 0, 1, 5, 1000, 1001}) {
+        SCOPED_TRACE(key + " stored " + std::to_string(stored) + ", level " + std::to_string(level));
+        Store().SetInt(key, stored);
+        if (unlocked && GameDefine::GetPlayerMaxLevel(GameMode::kMode2) < level)
+          GameDefine::SetPlayerMaxLevel(level, GameMode::kMode2);
+        if (!unlocked && GameDefine::GetPlayerFinishedMaxLevel(GameMode::kMode2) < level)
+          GameDefine::SetPlayerFinishedMaxLevel(level, GameMode::kMode2);
+        const int twoSteps = Store().GetInt(key);
+        Store().SetInt(key, stored);
+        if (unlocked)
+          GameDefine::RaisePlayerMaxLevel(level, GameMode::kMode2);
+        else
+          GameDefine::RaisePlayerFinishedMaxLevel(level, GameMode::kMode2);
+        EXPECT_EQ(Store().GetInt(key), twoSteps);
+      }
+    }
+  }
+}
+
 class GameDefineMagnifier : public GameDefineProgressBase, public ::testing::Test {};
 
 TEST_F(GameDefineMagnifier, NegativeCountIsRepairedToZeroThenChanged) {
