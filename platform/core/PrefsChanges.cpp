@@ -10,9 +10,9 @@ std::int32_t IntOf(const std::optional<PrefsValue>& value) {
   return number != nullptr ? *number : 0;
 }
 
-std::vector<PrefsEntry> ListEntries(std::map<std::string, PrefsValue> values) {
+std::vector<PrefsEntry> ListEntries(const std::map<std::string, PrefsValue>& values) {
   std::vector<PrefsEntry> entries;
-  for (auto& [key, value] : values) {
+  for (const auto& [key, value] : values) {
     PrefsEntry entry;
     entry.key = key;
     entry.isInt = std::holds_alternative<std::int32_t>(value);

@@ -26,7 +26,7 @@ struct PrefsEntry {
 // The integer that a stored value reads as: itself, or 0 when it is absent or a text.
 std::int32_t IntOf(const std::optional<PrefsValue>& value);
 // The values as entries, in the order of their keys.
-std::vector<PrefsEntry> ListEntries(std::map<std::string, PrefsValue> values);
+std::vector<PrefsEntry> ListEntries(const std::map<std::string, PrefsValue>& values);
 
 // Changes of the store that wait to be written, in the order they were made. A read applies them over
 // what the store holds, so that the game sees its own changes before the store has taken them.

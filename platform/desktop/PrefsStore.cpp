@@ -314,7 +314,15 @@ struct PrefsStore::Impl {
   // What the file held for the last change of the last write.
   std::optional<PrefsValue> lastReplaced;
 
+  // A destructor must not throw: a failure to build the log line leaves only the missed save untold.
   ~Impl() {
+    try {
+      FlushBeforeClosing();
+    } catch (...) {
+    }
+  }
+
+  void FlushBeforeClosing() {
     if (pending.Empty())
       return;
     if (IsLockCode(failure))
