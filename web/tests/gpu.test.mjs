@@ -41,99 +41,115 @@ const shared = servedSiteAndEngine(chromium);
 
 journey(shared, kSize, { initScripts: [kPhoneGpu], renderer: 'webgl', label: 'webgl' });
 
-// The same steps on both pages, at once.
-function both(pages, action) {
-  return Promise.all(pages.map(action));
+// The two paths' pages, given the same steps at once.
+class BothPaths {
+  constructor(pages) {
+    this.pages = pages;
+    this.differences = [];
+  }
+
+  each(action) {
+    return Promise.all(this.pages.map(action));
+  }
+
+  step(n) {
+    return this.each((page) => lockstep.step(page, n));
+  }
+
+  async until(what, predicate) {
+    return (await this.each((page) => lockstep.stepUntil(page, what, predicate)))[0];
+  }
+
+  tap(x, y) {
+    return this.each((page) => lockstep.tap(page, x, y));
+  }
+
+  // The state both show, which must agree for their pictures to be comparable.
+  async scene(what) {
+    const [webgl, software] = await this.each((page) => site.state(page));
+    const scene = (s) => JSON.stringify({ scene: s.scene, panel: s.panel, level: s.level, cells: s.cells,
+                                          timeBar: s.timeBar });
+    assert.equal(scene(webgl), scene(software), 'the two paths show different scenes at ' + what);
+    assert.deepEqual([webgl.renderer, software.renderer], ['webgl', 'software']);
+    return webgl;
+  }
+
+  async picture(name) {
+    fs.mkdirSync(site.kShots, { recursive: true });
+    const [webgl, software] = await this.each(async (page, k) => {
+      const file = 'chromium-' + kSize.name + '-lockstep-' + ['webgl', 'software'][k] + '-' + name + '.png';
+      return decodePng(await page.screenshot({ path: path.join(site.kShots, file) }));
+    });
+    this.differences.push({ name, ...difference(webgl, software, kBlock) });
+  }
 }
 
-// Both pages' states, which must agree on the board for the pictures to be comparable.
-async function sameScene(pages, what) {
-  const [webgl, software] = await both(pages, (page) => site.state(page));
-  const scene = (s) => JSON.stringify({ scene: s.scene, panel: s.panel, level: s.level, cells: s.cells, timeBar: s.timeBar });
-  assert.equal(scene(webgl), scene(software), 'the two paths show different scenes at ' + what);
-  assert.deepEqual([webgl.renderer, software.renderer], ['webgl', 'software']);
-  return webgl;
+function words(d) {
+  const channels = (mean) => mean.map((m) => m.toFixed(2)).join('/');
+  return d.name + ': mean ' + channels(d.mean) + ', worst block at ' + d.worst.x + ',' + d.worst.y + ' ' +
+         channels(d.worst.mean);
 }
 
 test('the WebGL path draws the menu, a level, the pause and the game-over panels as the software path does', async () => {
-  const phones = await both(['webgl', 'software'], () => shared.browser.phone(kSize));
+  const phones = await Promise.all(['webgl', 'software'].map(() => shared.browser.phone(kSize)));
   try {
-    const pages = await both(phones, async (phone, k) => {
+    const both = new BothPaths(await Promise.all(phones.map(async (phone, k) => {
       const page = await phone.newPage();
       await page.addInitScript(lockstep.holdFrames, 20261226);
       if (k === 0)
         await page.addInitScript(kPhoneGpu.fn, kPhoneGpu.arg);
       return page.raw;
-    });
-    const differences = [];
-    const picture = async (name) => {
-      const shots = await both(pages, async (page, k) => {
-        const file = path.join(site.kShots, 'chromium-' + kSize.name + '-lockstep-' + ['webgl', 'software'][k] + '-' + name + '.png');
-        fs.mkdirSync(site.kShots, { recursive: true });
-        await page.screenshot({ path: file });
-        return decodePng(fs.readFileSync(file));
-      });
-      const found = difference(shots[0], shots[1], kBlock);
-      differences.push({ name, ...found });
-    };
-    const tapBoth = async (x, y) => {
-      await both(pages, (page) => lockstep.tap(page, x, y));
-    };
-    const stepBoth = (n) => both(pages, (page) => lockstep.step(page, n));
-    const untilBoth = (what, predicate) => both(pages, (page) => lockstep.stepUntil(page, what, predicate));
+    })));
 
-    await both(pages, (page) => page.goto(shared.server.url));
-    await both(pages, (page) => site.waitForPage(page, 'the module', () => !!(window.Module && Module.fruitlinkState), undefined, 30000));
-    await untilBoth('menu', (s) => s.scene === 'Menu' && s.firstMenuFrameMs != null && site.findButton(s, 'Button/1'));
-    await stepBoth(kSettleFrames);
-    await both(pages, (page) => site.waitForPage(page, 'the loading words to go', () => document.getElementById('status').hidden));
-    const menu = await sameScene(pages, 'the menu');
-    await picture('menu');
+    await both.each((page) => page.goto(shared.server.url));
+    await both.each((page) => site.waitForPage(page, 'the module', () => !!(window.Module && Module.fruitlinkState),
+                                               undefined, 30000));
+    await both.until('menu', (s) => s.scene === 'Menu' && s.firstMenuFrameMs != null && site.findButton(s, 'Button/1'));
+    await both.step(kSettleFrames);
+    await both.each((page) => site.waitForPage(page, 'the loading words to go',
+                                               () => document.getElementById('status').hidden));
+    const menu = await both.scene('the menu');
+    await both.picture('menu');
 
     const mode = site.findButton(menu, 'Button/1');
-    await tapBoth(mode.x, mode.y);
-    await untilBoth('level', (s) => s.scene === 'GameLayer' && s.cells && s.cells.length > 0 && s.panel === 'none');
-    await stepBoth(kSettleFrames);
-    await sameScene(pages, 'the level');
-    await picture('level');
+    await both.tap(mode.x, mode.y);
+    await both.until('level', (s) => s.scene === 'GameLayer' && s.cells && s.cells.length > 0 && s.panel === 'none');
+    await both.step(kSettleFrames);
+    await both.scene('the level');
+    await both.picture('level');
 
-    await both(pages, (page) => site.setHidden(page, true));
-    await stepBoth(1);
-    await both(pages, (page) => site.setHidden(page, false));
-    await untilBoth('pause panel', (s) => s.panel === 'pause');
-    await stepBoth(kSettleFrames);
-    const paused = await sameScene(pages, 'the pause panel');
-    await picture('pause');
+    await both.each((page) => site.setHidden(page, true));
+    await both.step(1);
+    await both.each((page) => site.setHidden(page, false));
+    await both.until('pause panel', (s) => s.panel === 'pause');
+    await both.step(kSettleFrames);
+    const paused = await both.scene('the pause panel');
+    await both.picture('pause');
 
     const resume = site.findButton(paused, 'GamePause/1');
-    await tapBoth(resume.x, resume.y);
-    let s = (await untilBoth('level to resume', (t) => t.panel === 'none'))[0];
+    await both.tap(resume.x, resume.y);
+    let s = await both.until('the level to resume', (t) => t.panel === 'none');
     while (s.panel !== 'gameover') {
-      s = await sameScene(pages, 'the level in play');
+      s = await both.scene('the level in play');
       const [pair] = site.linkablePairs(s);
       if (!pair) {
         // The game deals the board again when it has no pair left.
-        s = (await untilBoth('a linkable pair', (t) => t.panel !== 'none' || site.linkablePairs(t).length > 0))[0];
+        s = await both.until('a linkable pair', (t) => t.panel !== 'none' || site.linkablePairs(t).length > 0);
         continue;
       }
       const [a, b] = pair;
-      await tapBoth(a.x, a.y);
-      await tapBoth(b.x, b.y);
-      const gone = (t) => t.panel !== 'none' ||
-                          !t.cells.some((c) => (c.i === a.i && c.j === a.j) || (c.i === b.i && c.j === b.j));
-      s = (await untilBoth('the pair ' + [a.i, a.j, b.i, b.j].join(',') + ' to go', gone))[0];
-      if (s.panel !== 'none' && s.panel !== 'gameover')
-        s = (await untilBoth('the level after the pair', (t) => t.panel === 'none' || t.panel === 'gameover'))[0];
+      await both.tap(a.x, a.y);
+      await both.tap(b.x, b.y);
+      s = await both.until('the pair ' + [a.i, a.j, b.i, b.j].join(',') + ' to go', (t) => t.panel !== 'none' ||
+        !t.cells.some((c) => (c.i === a.i && c.j === a.j) || (c.i === b.i && c.j === b.j)));
     }
-    await stepBoth(kSettleFrames);
-    await sameScene(pages, 'the game-over panel');
-    await picture('gameover');
+    await both.step(kSettleFrames);
+    await both.scene('the game-over panel');
+    await both.picture('gameover');
 
-    const far = differences.filter((d) => Math.max(...d.mean) > kTolerance || Math.max(...d.worst.mean) > kTolerance);
-    const words = (d) => d.name + ': mean ' + d.mean.map((m) => m.toFixed(2)).join('/') + ', worst block at ' +
-                         d.worst.x + ',' + d.worst.y + ' ' + d.worst.mean.map((m) => m.toFixed(2)).join('/');
-    assert.deepEqual(far.map(words), [], 'all: ' + differences.map(words).join('; '));
+    const far = both.differences.filter((d) => Math.max(...d.mean, ...d.worst.mean) > kTolerance);
+    assert.deepEqual(far.map(words), [], 'all: ' + both.differences.map(words).join('; '));
   } finally {
-    await both(phones, (phone) => phone.close());
+    await Promise.all(phones.map((phone) => phone.close()));
   }
 });

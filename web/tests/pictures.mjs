@@ -25,7 +25,8 @@ export function decodePng(file) {
     const body = file.subarray(offset + 8, offset + 8 + length);
     offset += 12 + length;
     if (type === 'IHDR')
-      header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+      header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9],
+                 interlace: body[12] };
     else if (type === 'IDAT')
       data.push(body);
     else if (type === 'IEND')

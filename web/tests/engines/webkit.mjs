@@ -75,7 +75,8 @@ function miniBrowserPath() {
         return candidate;
     }
   }
-  throw new Error('no MiniBrowser in /usr/lib/*/webkit2gtk-* (bash scripts/setup webkit2gtk-driver, or set MINIBROWSER)');
+  throw new Error('no MiniBrowser in /usr/lib/*/webkit2gtk-* (bash scripts/setup webkit2gtk-driver, or set ' +
+                  'MINIBROWSER)');
 }
 
 // An X server on a display number it picks itself.
@@ -165,7 +166,8 @@ async function startProxy(scripts, httpErrors) {
       answer.on('end', () => {
         const tag = '<script>' + scripts.join('\n') + '</script>';
         const text = Buffer.concat(chunks).toString('utf8');
-        const body = Buffer.from(/<head[^>]*>/i.test(text) ? text.replace(/<head[^>]*>/i, (head) => head + tag) : tag + text);
+        const head = /<head[^>]*>/i;
+        const body = Buffer.from(head.test(text) ? text.replace(head, (start) => start + tag) : tag + text);
         const out = { ...answer.headers, 'content-length': body.length, 'cache-control': 'no-store' };
         delete out.etag;
         response.writeHead(answer.statusCode, out);
@@ -198,6 +200,8 @@ class WebKitPage {
     this.errorList = [];
   }
 
+  // The proxy cannot tell the phone's windows apart: the script goes into every later document of the
+  // phone.
   async addInitScript(fn, arg) {
     this.phone.scripts.push('(' + fn + ')(' + JSON.stringify(arg === undefined ? null : arg) + ');');
   }
@@ -220,7 +224,8 @@ class WebKitPage {
                    'Promise.resolve().then(() => (' + fn + ')(input.arg)).then(' +
                    '(value) => done({ value: value === undefined ? null : value }),' +
                    '(error) => done({ error: String((error && error.stack) || error) }));';
-    const answer = await this.phone.run(this.handle, (send) => send('POST', '/execute/async', { script, args: [{ arg }] }));
+    const answer = await this.phone.run(this.handle,
+                                        (send) => send('POST', '/execute/async', { script, args: [{ arg }] }));
     if (answer.error)
       throw new Error('WebKitGTK page: ' + answer.error);
     return answer.value;
@@ -236,7 +241,9 @@ class WebKitPage {
     const actions = [{
       type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
       actions: [{ type: 'pointerMove', x: Math.round(box.x + x), y: Math.round(box.y + y), origin: 'viewport' },
-                { type: 'pointerDown', button: 0 }, { type: 'pause', duration: holdMs }, { type: 'pointerUp', button: 0 }],
+                { type: 'pointerDown', button: 0 },
+                { type: 'pause', duration: holdMs },
+                { type: 'pointerUp', button: 0 }],
     }];
     await this.phone.run(this.handle, async (send) => {
       await send('POST', '/actions', { actions });
@@ -252,7 +259,8 @@ class WebKitPage {
   }
 
   async flushErrors() {
-    const found = await this.evaluate(() => (window.__engineErrors ? window.__engineErrors.splice(0) : [])).catch(() => []);
+    const found = await this.evaluate(() => (window.__engineErrors ? window.__engineErrors.splice(0) : []))
+                            .catch(() => []);
     this.errorList.push(...found);
   }
 
@@ -363,7 +371,8 @@ class WebKitPhone {
     let rect = { width, height };
     for (let attempt = 0; attempt < 4; ++attempt) {
       await send('POST', '/window/rect', rect);
-      const [innerWidth, innerHeight] = await send('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
+      const [innerWidth, innerHeight] =
+          await send('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
       if (innerWidth === width && innerHeight === height)
         return;
       rect = { width: rect.width + width - innerWidth, height: rect.height + height - innerHeight };
