@@ -6,9 +6,9 @@ namespace app {
 
 std::filesystem::path AssetsFor(const std::filesystem::path& pExecutable) {
   const std::filesystem::path folder = pExecutable.parent_path();
-  const std::filesystem::path beside = folder / "assets";
+  std::filesystem::path beside = folder / "assets";
   // The install layout's data folder relative to its program folder, e.g. "../share/fruitlink".
-  const std::filesystem::path installed = (folder / FRUITLINK_INSTALLED_ASSETS).lexically_normal();
+  std::filesystem::path installed = (folder / FRUITLINK_INSTALLED_ASSETS).lexically_normal();
   std::error_code error;
   if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error))
     return installed;

@@ -13,10 +13,10 @@
 #include "game/frontend/GameOver.h"
 #include "game/scene/GameLayer.h"
 #include "game/scene/GameUI.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputEvent.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/sdl/SdlPresentation.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/MousePointer.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class GameLayer;
 

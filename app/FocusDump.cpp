@@ -4,7 +4,7 @@
 
 #include "app/StateDump.h"
 #include "game/scene/LLKFocus.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "toolkit/QZKeyFocus.h"
 
 namespace app {

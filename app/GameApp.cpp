@@ -10,11 +10,11 @@
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
 #include "app/HeadlessScript.h"
-#include "platform/Engine.h"
-#include "platform/FrameLoop.h"
-#include "platform/Log.h"
-#include "platform/SaveFolder.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/SaveFolder.h"
+#include "platform/sdl/SdlPresentation.h"
 
 namespace app {
 

@@ -8,11 +8,11 @@
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "game/foundation/GameLocale.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/SystemLocale.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SystemLocale.h"
+#include "platform/sdl/EngineComponents.h"
+#include "platform/sdl/SdlPresentation.h"
 #include "toolkit/NetTime.h"
 
 namespace app {
@@ -40,7 +40,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
     engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   engineOptions.seed = options.seed;
   engineOptions.audioMode =
-      headless ? platform::AudioDevice::Mode::kLoopback : platform::AudioDevice::Mode::kSpeakers;
+      headless ? platform::AudioService::Mode::kLoopback : platform::AudioService::Mode::kSpeakers;
   if (!options.netTimeUrl.empty())
     NetTime::kServerUrl = options.netTimeUrl;
   mEngine = std::make_unique<platform::Engine>(engineOptions);

@@ -6,9 +6,9 @@
 #include "app/InputNames.h"
 #include "app/ScreenPoints.h"
 #include "app/StateDump.h"
-#include "platform/Engine.h"
-#include "platform/input/SdlGamePads.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/sdl/SdlGamePads.h"
+#include "platform/sdl/SdlPresentation.h"
 
 namespace app {
 

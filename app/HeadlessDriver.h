@@ -7,7 +7,7 @@
 
 #include "app/HeadlessScript.h"
 #include "app/MousePointer.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "app/MousePointer.h"
 
-#include "platform/render/SdlPresentation.h"
+#include "platform/sdl/SdlPresentation.h"
 
 namespace app {
 

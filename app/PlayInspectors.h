@@ -7,7 +7,7 @@
 #include "game/foundation/GameDefine.h"
 #include "game/scene/GameLayer.h"
 #include "game/scene/GameUI.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

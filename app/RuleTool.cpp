@@ -13,8 +13,8 @@
 #include "game/board/LLKManager.h"
 #include "game/board/LLKRule.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/board/LLKManager.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNode.h"
 #include "toolkit/QZCanvas.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class Scene;

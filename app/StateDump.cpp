@@ -3,9 +3,9 @@
 #include <fstream>
 #include <map>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // An engine over the built assets for a screen of this size, with a fixed seed so that runs deal alike.
 inline platform::EngineOptions BenchEngineOptions(int width, int height) {

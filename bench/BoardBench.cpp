@@ -13,10 +13,10 @@
 #include "game/resources/GameRes.h"
 #include "game/resources/LoadObjectType.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/render/PresentationComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/PresentationComponents.h"
 #include "toolkit/QZNumberText.h"
 
 namespace {

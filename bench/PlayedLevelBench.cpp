@@ -11,11 +11,11 @@
 #include "bench/BenchOptions.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/sdl/EngineComponents.h"
+#include "platform/sdl/SdlPresentation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-# The browser build (emcmake): the engine, game and app libraries as on the desktop, with the web
-# backends of platform/web/ in place of the desktop files they replace, SDL2 and SQLite from the cache
-# scripts/web fills, OpenAL from Emscripten, and the natively baked assets preloaded. No tests,
-# benchmarks or baker: those run natively.
+# The browser build (emcmake): the engine, game and app layers as on the desktop, with the backends of
+# platform/web/ in place of platform/desktop/, SDL2 and SQLite from the cache scripts/web fills, OpenAL
+# from Emscripten, and the natively baked assets preloaded. No tests, benchmarks or baker: those run
+# natively.
 set(FRUITLINK_WEB_SDL2 "" CACHE PATH "SDL2 built with emcc (prefix with include/SDL2 and lib)")
 set(FRUITLINK_WEB_SQLITE3 "" CACHE PATH "SQLite built with emcc (prefix with include and lib)")
 set(FRUITLINK_WEB_ASSETS "" CACHE PATH "The natively baked assets folder")
@@ -30,37 +30,18 @@ set_target_properties(web_sqlite3 PROPERTIES
   IMPORTED_LOCATION ${FRUITLINK_WEB_SQLITE3}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${FRUITLINK_WEB_SQLITE3}/include)
 
-# Each desktop backend here has a file of the same name in platform/web/.
-set(DESKTOP_BACKENDS
-  platform/FrameLoop.cpp platform/HttpClient.cpp platform/HttpDate.cpp platform/LogConsole.cpp
-  platform/StoreSync.cpp platform/SystemLocale.cpp platform/audio/OpenAlBackend.cpp
-  platform/render/DisplayBackend.cpp)
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-foreach(file ${DESKTOP_BACKENDS})
-  list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/${file})
-endforeach()
-add_library(platform STATIC ${PLATFORM_SOURCES})
+set(FRUITLINK_PLATFORM web)
+include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
+# The page keeps the desktop's SQLite store until a store of its own takes its place.
+target_sources(platform_web PRIVATE ${CMAKE_SOURCE_DIR}/platform/desktop/PrefsStore.cpp)
+target_include_directories(platform_core SYSTEM PUBLIC ${WEB_HEADERS} ${WEB_HEADERS}/stb)
+target_compile_definitions(platform_core PUBLIC FMT_HEADER_ONLY)
 # Ahead of the SDL 1.3-era headers that Emscripten puts on the system path.
-target_include_directories(platform BEFORE PUBLIC ${FRUITLINK_WEB_SDL2}/include/SDL2)
-target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(platform SYSTEM PUBLIC ${WEB_HEADERS} ${WEB_HEADERS}/stb)
-target_compile_definitions(platform PUBLIC FMT_HEADER_ONLY)
-target_link_libraries(platform PUBLIC web_sdl2 web_sqlite3)
-fruitlink_warnings(platform)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS toolkit/*.cpp game/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
-target_link_libraries(game PUBLIC platform)
-fruitlink_warnings(game)
-
-file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
-add_library(app STATIC ${APP_SOURCES})
+target_include_directories(platform_sdl BEFORE PUBLIC ${FRUITLINK_WEB_SDL2}/include/SDL2)
+target_link_libraries(platform_sdl PUBLIC web_sdl2)
+target_link_libraries(platform_web PRIVATE web_sqlite3)
 # No install tree in the browser: the page names the preloaded /assets on the command line.
 target_compile_definitions(app PRIVATE FRUITLINK_INSTALLED_ASSETS="assets")
-target_compile_definitions(app PUBLIC FRUITLINK_VERSION="${PROJECT_VERSION}")
-target_link_libraries(app PUBLIC game)
-fruitlink_warnings(app)
 
 # The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV, and the font
 # cut down to the game's characters.

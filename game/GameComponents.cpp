@@ -15,7 +15,7 @@
 #include "game/scene/GameUI.h"
 #include "game/scene/LLKTouch.h"
 #include "game/scene/UIScale.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "toolkit/Bezier.h"
 #include "toolkit/NetTime.h"
 #include "toolkit/QZActionUI.h"

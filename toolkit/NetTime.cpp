@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
+#include "platform/core/HttpClient.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/DateTime.h"
+#include "platform/core/Component.h"
+#include "platform/core/DateTime.h"
 
 // Reads the date from the Date header of one HTTPS response instead of the device clock; the fetch
 // runs once, on the component's first frame, and blocks that frame for at most the time-out.

@@ -1,9 +1,9 @@
 #include "toolkit/QZActionUI.h"
 
 #include "game/resources/SoundManager.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
 namespace {

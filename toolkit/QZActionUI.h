@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Tween.h"
 #include "toolkit/QZCallBack.h"
 
 // The animated button: an optional breathing idle loop, a squash-and-stretch press with the click

@@ -2,9 +2,9 @@
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/QZLoader.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "toolkit/QZNumberText.h"
 

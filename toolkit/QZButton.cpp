@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 void QZButton::OnFirstFrame() {
   try {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Delegate.h"
+#include "platform/core/Delegate.h"
 
 // A button's callback: receives the button's identifier.
 using QZCallBack = platform::Delegate<int>;

@@ -1,7 +1,7 @@
 #include "toolkit/QZCanvas.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
 float QZCanvas::kCanvasSizeX = 0;

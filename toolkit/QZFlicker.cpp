@@ -1,9 +1,9 @@
 #include "toolkit/QZFlicker.h"
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 

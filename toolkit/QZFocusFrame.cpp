@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/resources/QZLoader.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 

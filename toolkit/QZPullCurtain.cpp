@@ -5,10 +5,10 @@
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/QZLoader.h"
-#include "platform/Log.h"
-#include "platform/ObjectData.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Log.h"
-#include "platform/ObjectData.h"
-#include "platform/Resources.h"
-#include "platform/Routine.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "toolkit/TestLabelManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A debug text on the canvas that removes itself after 5 s of real time; newer labels stack below
 // older ones. Shown only while GameDefine::kIsShowTestLabel is on.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 // Keeps the live debug labels in order of creation and stacks them: a new label pushes every present
 // one 30 units up. One instance for the whole run.

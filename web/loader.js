@@ -7,6 +7,8 @@
   const fill = document.getElementById('fill');
   const message = document.getElementById('message');
   let failed = false;
+  // The WebAssembly and the data package are in: the game no longer fetches its files.
+  let runtimeReady = false;
 
   function words(zh, en) {
     message.textContent = zh + ' ';
@@ -108,42 +110,18 @@
     requestAnimationFrame(check);
   }
 
-  function loaded() {
-    if (document.readyState === 'complete')
-      return Promise.resolve();
-    return new Promise((resolve) => window.addEventListener('load', () => setTimeout(resolve, 0), { once: true }));
-  }
-
-  // A new build waits in the service worker until no page holds the old one; a page that has not
-  // started the game yet lets it take over and reloads, so old and new files never meet.
-  function adoptWaitingBuild() {
-    if (!('serviceWorker' in navigator))
-      return Promise.resolve(false);
-    return navigator.serviceWorker.getRegistration().then((registration) => {
-      if (!registration || !registration.waiting || !navigator.serviceWorker.controller)
-        return false;
-      return new Promise((resolve) => {
-        let settled = false;
-        const adopt = () => {
-          if (settled)
-            return;
-          settled = true;
-          location.reload();
-          resolve(true);
-        };
-        navigator.serviceWorker.addEventListener('controllerchange', adopt);
-        // The browser fetches the page's icons as the page finishes loading; a request that reaches the
-        // old worker after it has stopped for the hand-over starts it again and holds the new one back.
-        loaded().then(() => {
-          registration.waiting?.postMessage('activate');
-          setTimeout(() => {
-            settled = true;
-            navigator.serviceWorker.removeEventListener('controllerchange', adopt);
-            resolve(false);
-          }, 3000);
-        });
-      });
-    }).catch(() => false);
+  // A new build takes the offline copy over as soon as it is whole (sw.js). A page still loading the
+  // game's files would get the rest from the new build, so it starts again on it. A running game has all
+  // its files and keeps playing; so does a first visit, whose files came from the server, when the worker
+  // it installs takes it over.
+  function reloadOnHandOverWhileLoading() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller)
+      return;
+    const reload = () => {
+      if (!runtimeReady)
+        location.reload();
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', reload);
   }
 
   function registerWorker() {
@@ -195,6 +173,7 @@
     locateFile: (path, prefix) => prefix + path,
     preRun: [() => performance.mark('fruitlink:pre-run')],
     onRuntimeInitialized: () => {
+      runtimeReady = true;
       performance.mark('fruitlink:runtime');
       hideStatusOnFirstFrame();
     },
@@ -207,15 +186,12 @@
     },
   };
 
-  adoptWaitingBuild().then((reloading) => {
-    if (reloading)
-      return;
-    performance.mark('fruitlink:script');
-    const script = document.createElement('script');
-    script.src = 'fruitlink.js';
-    script.async = true;
-    script.onerror = () => failFile('fruitlink.js', 'not found or blocked');
-    document.body.appendChild(script);
-    registerWorker();
-  });
+  reloadOnHandOverWhileLoading();
+  performance.mark('fruitlink:script');
+  const script = document.createElement('script');
+  script.src = 'fruitlink.js';
+  script.async = true;
+  script.onerror = () => failFile('fruitlink.js', 'not found or blocked');
+  document.body.appendChild(script);
+  registerWorker();
 })();

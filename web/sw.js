@@ -1,6 +1,7 @@
 // Keeps one whole build of the site for offline play. The assembler fills in the build's files and the
 // hash of their contents; the cache is named by that hash, so a new build is a new cache, filled whole
-// before it is used, and the old one is dropped once no page uses it.
+// before it is used. A new build takes over as soon as its copy is whole and drops the old one: a page
+// that runs the game has every file it needs, and one still loading starts again (the loader).
 'use strict';
 
 const kBuild = '__FRUITLINK_BUILD__';
@@ -35,13 +36,11 @@ async function fill() {
   await keep(bodies.find((file) => file.name === 'index.html'), './');
 }
 
+// Taking over at once, rather than waiting for every page of the old build to close: a page cannot ask
+// for the hand-over reliably, since the browser's own late requests (the page's icon) reach the old worker
+// and hold the hand-over back for as long as the page stays open.
 self.addEventListener('install', (event) => {
-  event.waitUntil(fill());
-});
-
-self.addEventListener('message', (event) => {
-  if (event.data === 'activate')
-    self.skipWaiting();
+  event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -3,8 +3,8 @@
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "toolkit/QZNumberText.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Tween.h"
 
 namespace platform {
 class Image;

@@ -5,7 +5,7 @@
 
 #include "game/board/LLKManager.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 std::function<void(int, int, int, int)> LLKRule::kDrawLineObserver;
 

@@ -7,7 +7,7 @@
 #include "game/foundation/GameLauguage.h"
 #include "game/foundation/GameMode.h"
 #include "game/foundation/GameState.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class SceneObject;

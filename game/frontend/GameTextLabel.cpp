@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "game/foundation/GameText.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/Text.h"
 
 void GameTextLabel::Configure(const platform::Settings& pSettings) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Puts one entry of the language table (GameText) into the Text on its object when the object is made,
 // so that data files name words instead of spelling them in one language.

@@ -1,11 +1,11 @@
 #include "game/frontend/LoadScene.h"
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace {

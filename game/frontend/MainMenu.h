@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/Tween.h"
 
 namespace platform {
 class SceneObject;

@@ -4,10 +4,10 @@
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "toolkit/QZCanvas.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "game/board/LLKManager.h"
 #include "game/resources/QZLoader.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

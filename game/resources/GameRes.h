@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "game/resources/LoadObjectType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/ObjectData.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class SceneObject;

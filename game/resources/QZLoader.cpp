@@ -1,6 +1,6 @@
 #include "game/resources/QZLoader.h"
 
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 template <>
 void QZLoader::LoadAsync<platform::Sprite>(const std::string& path, const std::string& /*FileNameFormat*/,

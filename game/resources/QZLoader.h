@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ObjectData.h"
-#include "platform/Sprite.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/Sprite.h"
 #include "toolkit/QZCallBack.h"
 
 // The one way the game requests images and object templates by path.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/resources/LoadObjectType.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class SceneObject;

@@ -4,11 +4,11 @@
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/QZLoader.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

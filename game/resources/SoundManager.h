@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "game/resources/SoundType.h"
-#include "platform/ObjectData.h"
-#include "platform/Ref.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/Ref.h"
 
 // Owns every sound of the game: one source per clip, made once per process on objects that survive
 // scene changes, and the stored sound switch.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/scene/UIScale.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 // Polls the touches (on a phone) or the left mouse button (elsewhere) once per frame and reports each
 // contact through TouchMove: 1 when it begins, 2 while it moves or is held, 3 when it ends.

@@ -12,12 +12,12 @@
 #include "game/scene/GameUI.h"
 #include "game/scene/LLKFocus.h"
 #include "game/scene/LLKTouch.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Routine.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "toolkit/QZPullCurtain.h"
 
 namespace {

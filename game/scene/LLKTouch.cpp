@@ -4,7 +4,7 @@
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
 #include "game/scene/GameLayer.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "toolkit/QZCanvas.h"
 
 void LLKTouch::OnFirstFrame() {}

@@ -1,7 +1,7 @@
 #include "game/scene/UIScale.h"
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "toolkit/QZCanvas.h"
 
 void UIScale::OnFirstFrame() {

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/core/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace platform {
 

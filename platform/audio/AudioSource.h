@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 

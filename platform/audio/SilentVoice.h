@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/PlaybackClock.h"
+#include "platform/core/AudioService.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/AudioClip.h"
+#include "platform/core/AudioClip.h"
 
 namespace platform {
 

@@ -4,11 +4,11 @@
 #include <bitset>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Keys.h"
+#include "platform/input/PointerAction.h"
 #include "platform/input/Touch.h"
-#include "platform/ui/PointerAction.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/render/Resample.h"
+#include "platform/render/PixelRect.h"
 
 namespace platform {
 

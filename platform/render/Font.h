@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Text.h"
+#include "platform/render/TextAlign.h"
 
 namespace platform {
 

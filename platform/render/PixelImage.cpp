@@ -4,7 +4,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

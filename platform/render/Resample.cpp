@@ -43,6 +43,7 @@ std::vector<Tap> TapsFor(int from, int to) {
 // std::lround for a value in [0, 255]: in double the half is added exactly, and it needs no call into
 // the C library, which WebAssembly makes for lround (a third of the time spent resizing).
 std::uint8_t RoundToByte(float value) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): the value is never negative.
   return static_cast<std::uint8_t>(static_cast<double>(value) + 0.5);
 }
 
@@ -54,6 +55,7 @@ struct FixedTap {
 };
 
 FixedTap Fixed(const Tap& tap) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): weights are in [0, 1].
   const auto far = tap.weights.size() > 1 ? static_cast<std::uint32_t>(tap.weights[1] * 256 + 0.5f) : 0u;
   return {static_cast<std::size_t>(tap.first), 256 - far, far};
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/PixelRect.h"
+
 namespace platform {
 
 // Whether every one of the RGBA pixels has an alpha of 255.
@@ -14,14 +16,6 @@ bool IsOpaque(const std::uint8_t* rgba, std::size_t pixels);
 // transparent pixels do not darken or tint the edges of a picture.
 std::vector<std::uint8_t> ResampleRgba(const std::uint8_t* rgba, int width, int height, int newWidth,
                                        int newHeight);
-
-// A rectangle of pixels, origin at the top-left.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // Only the part of the resized picture inside `part` (in resized pixels, clipped to the picture), so
 // that a picture blown up far past the screen costs no more than what shows.

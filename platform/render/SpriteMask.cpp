@@ -1,9 +1,9 @@
 #include "platform/render/SpriteMask.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 

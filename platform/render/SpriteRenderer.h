@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sprite.h"
 
 namespace platform {
 

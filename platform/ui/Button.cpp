@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/Guard.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Guard.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace platform {

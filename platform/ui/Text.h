@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/TextAlign.h"
 
 namespace platform {
-
-enum class TextAlign { kLeft, kCenter, kRight };
 
 // A UI text: a UTF-8 string drawn in the game's font at a size in canvas units, aligned within a box
 // centred on its object. Text never catches pointer events.

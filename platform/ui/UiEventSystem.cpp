@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Guard.h"
-#include "platform/Scene.h"
+#include "platform/core/Guard.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandler.h"

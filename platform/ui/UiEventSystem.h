@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/ui/PointerAction.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/PointerAction.h"
 
 namespace platform {
 

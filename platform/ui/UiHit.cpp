@@ -1,6 +1,6 @@
 #include "platform/ui/UiHit.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiEventSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiNode.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
@@ -77,7 +77,7 @@ UiNode UiNode::Child(SceneObject& child) const {
 
 std::vector<UiNode> UiNode::Collect(const Scene& scene) {
   std::vector<UiNode> out;
-  const auto roots = scene.Roots();
+  const auto& roots = scene.Roots();
   for (const auto& root : roots)
     FindCanvases(*root, out);
   return out;

@@ -1,4 +1,4 @@
-#include "platform/render/DisplayBackend.h"
+#include "platform/sdl/DisplayBackend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

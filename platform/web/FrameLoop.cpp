@@ -1,11 +1,11 @@
-#include "platform/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/HttpClient.h"
+#include "platform/core/HttpClient.h"
 
 namespace platform {
 

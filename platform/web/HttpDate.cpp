@@ -1,4 +1,4 @@
-#include "platform/HttpDate.h"
+#include "platform/core/HttpDate.h"
 
 #include <array>
 #include <cstdio>

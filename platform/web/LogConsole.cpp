@@ -1,4 +1,4 @@
-#include "platform/LogConsole.h"
+#include "platform/core/LogConsole.h"
 
 #include <emscripten/console.h>
 

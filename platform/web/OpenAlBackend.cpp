@@ -1,8 +1,8 @@
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/openal/OpenAlBackend.h"
 
 #include <emscripten.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/StoreSync.h"
+#include "platform/core/StoreSync.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SystemLocale.h"
+#include "platform/core/SystemLocale.h"
 
 #include <emscripten.h>
 

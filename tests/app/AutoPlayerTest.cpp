@@ -10,9 +10,9 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputEvent.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/sdl/SdlPresentation.h"
 #include "tests/app/AutoPlayRun.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/ResourceCache.h"
+#include "platform/core/ResourceCache.h"
 #include "tests/support/TestFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/RuleTool.h"
 #include "game/board/LLKManager.h"
 #include "game/board/LLKRule.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

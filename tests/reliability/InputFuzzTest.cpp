@@ -21,8 +21,8 @@
 #include "game/board/LLK.h"
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
-#include "platform/Log.h"
-#include "platform/ObjectData.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectData.h"
 #include "tests/game/PlaySceneFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // Engine options for a screen of the given size in pixels.
 inline platform::EngineOptions ScreenOptions(int width, int height) {

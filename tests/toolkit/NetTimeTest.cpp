@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DateTime.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "tests/support/LocalHttpsServer.h"
 
 using platform::DateTime;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/resources/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 
 using platform::Vec3;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "toolkit/QZAnimate.h"
 #include "toolkit/QZNumberText.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/resources/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/Button.h"

@@ -9,12 +9,12 @@
 
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/sdl/EngineComponents.h"
 #include "platform/ui/Image.h"
 
 using platform::Vec3;

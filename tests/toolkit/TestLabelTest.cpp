@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/sdl/EngineComponents.h"
 #include "platform/ui/Text.h"
 #include "toolkit/TestLabelManager.h"
 

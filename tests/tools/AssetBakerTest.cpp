@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ResourceCache.h"
+#include "platform/core/ResourceCache.h"
 
 namespace {
 

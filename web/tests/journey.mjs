@@ -117,6 +117,8 @@ export function journey(shared, size, { initScripts = [], renderer, label } = {}
       assert.ok(Math.abs(hidden.timeBar - playing.timeBar) < 0.02, 'the time bar jumped on leaving');
 
       await site.setHidden(page, false);
+      await site.waitFor(page, 'the pause panel', (s) => s.panel === 'pause', 5000);
+      // It stays paused on its own.
       await page.waitForTimeout(1000);
       const shown = await site.state(page);
       assert.equal(shown.panel, 'pause', 'the game resumed by itself');

@@ -96,24 +96,29 @@ test('a new build replaces the offline copy whole', async () => {
 
     const next = await serve(second, first.port);
     try {
-      // The visit after the new build is out installs it beside the running one...
+      // The visit after the new build is out installs it, and it takes over once its copy is whole,
+      // dropping the old copy, while the game that runs on the old build plays on...
       await page.reload();
       await site.waitForMenu(page);
-      await page.evaluate(async () => {
+      const started = await page.evaluate(() => performance.timeOrigin);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      const settled = async () => page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
-        await registration.update();
-        const worker = registration.installing || registration.waiting;
-        if (worker && worker.state !== 'installed')
-          await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+        const alone = !registration.installing && !registration.waiting && registration.active?.state === 'activated';
+        return alone ? caches.keys() : null;
       });
-      // ...and the next one runs on it alone; the old copy goes as the new worker activates, which may
-      // finish just after the page has started.
+      const end = Date.now() + 30000;
+      let keys = await settled();
+      while (Date.now() < end && JSON.stringify(keys) !== JSON.stringify([secondCache])) {
+        await page.waitForTimeout(100);
+        keys = await settled();
+      }
+      assert.deepEqual(keys, [secondCache], 'the new build did not take the offline copy over');
+      assert.equal(await page.evaluate(() => performance.timeOrigin), started, 'the running game was reloaded');
+      assert.equal((await site.state(page)).scene, 'Menu');
+      // ...and the next start runs on the new build alone.
       await page.reload();
       await site.waitForMenu(page);
-      await page.waitForFunction(async (only) => {
-        const keys = await caches.keys();
-        return keys.length === 1 && keys[0] === only;
-      }, secondCache, { timeout: 5000 }).catch(() => {});
       assert.deepEqual(await page.evaluate(() => caches.keys()), [secondCache]);
       const script = await page.evaluate(async () => (await fetch('fruitlink.js')).text());
       assert.match(script, /the second build/);

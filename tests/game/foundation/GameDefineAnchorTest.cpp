@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "platform/core/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"

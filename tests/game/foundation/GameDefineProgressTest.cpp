@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

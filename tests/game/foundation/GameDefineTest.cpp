@@ -9,10 +9,10 @@
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 #include "toolkit/QZCanvas.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/scene/GameData.h"
-#include "platform/Prefs.h"
+#include "platform/core/Prefs.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputState.h"
 #include "tests/game/frontend/FrontendFixture.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Scene.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Scene.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "game/resources/QZLoader.h"
 #include "game/resources/QZParticle.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneObject.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdl/EngineComponents.h"
 
 using platform::AudioSource;
 using platform::Engine;

@@ -7,9 +7,9 @@
 
 #include "game/frontend/GameOver.h"
 #include "game/props/LLKUIProp.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 #include "tests/game/PlaySceneFixture.h"
 #include "toolkit/QZPullCurtain.h"
 

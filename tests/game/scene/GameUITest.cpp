@@ -8,8 +8,8 @@
 
 #include "game/props/LLKUIProp.h"
 #include "game/scene/GameData.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "tests/game/PlaySceneFixture.h"
 #include "toolkit/QZActionUI.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
-#include "platform/input/SdlEvents.h"
-#include "platform/render/SdlPresentation.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlPresentation.h"
 #include "tests/support/ScreenOptions.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNode.h"
 #include "tests/support/ScreenOptions.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ResourceCache.h"
+#include "platform/core/ResourceCache.h"
 #include "tests/support/TestFolder.h"
 
 namespace {

@@ -1,8 +1,0 @@
-#include "platform/StoreSync.h"
-
-namespace platform {
-
-// SQLite's own write is durable on a real file system.
-void StoreWritten(const std::string&) {}
-
-}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/sdl/DisplayBackend.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include <SDL.h>
+
+namespace platform {
+
+WindowPlacement DisplayBackend::Place(int gameWidth, int gameHeight, bool fullscreen) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return {gameWidth, gameHeight, flags};
+}
+
+// On Linux every GPU shows up under /dev/dri; elsewhere there is no such cheap test. Without one Mesa
+// could only emulate a GPU on the CPU, after loading its compiler.
+std::string DisplayBackend::SoftwareReason() {
+#ifdef __linux__
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error) ? "" : "no GPU device";
+#else
+  return "";
+#endif
+}
+
+std::string DisplayBackend::EmulatedGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr)
+    return "";
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
+    if (text.find(cpu) != std::string::npos)
+      return text;
+  }
+  return "";
+}
+
+std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window*, ScreenSize) {
+  return std::nullopt;
+}
+
+void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const std::vector<SDL_Rect>*) {
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace platform

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Resample.h"
+#include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "tests/support/ScreenOptions.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Sprite> Checker(int side) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->path = "Checker";
+  sprite->width = side;
+  sprite->height = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+      sprite->rgba.insert(sprite->rgba.end(), {v, v, v, 255});
+    }
+  }
+  return sprite;
+}
+
+// A 300 x 600 screen drawn with SDL's software renderer: one canvas unit is one pixel.
+class RendererRedraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsole(false);
+    SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* object = engine.GetScene().CreateObject("Picture", canvas);
+    image = object->AddComponent<Image>();
+    image->mSprite = Checker(64);
+    image->mSize = {32, 32};
+  }
+  bool Draw() { return renderer.Draw(engine.GetScene(), 300, 600); }
+
+  Engine engine{ScreenOptions(300, 600)};
+  OffscreenTarget target{300, 600};
+  Renderer renderer{target.Sdl(), ""};
+  Image* image = nullptr;
+};
+
+// An unchanged frame is not drawn again; anything that moves a pixel is.
+TEST_F(RendererRedraw, DrawsOnlyFramesThatDiffer) {
+  ASSERT_TRUE(target.Ok());
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const std::vector<Step> steps{
+      {"nothing", [] {}, false},
+      {"a move by a pixel",
+       [&] {
+         image->Object().SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"a move within the same pixel",
+       [&] {
+         image->Object().SetLocalPosition({1.1f, 0, 0});
+       },
+       false},
+      {"a fill that still ends on the same pixel", [&] { image->mFillAmount = 0.995f; }, false},
+      {"a fill that cuts a pixel", [&] { image->mFillAmount = 0.5f; }, true},
+      {"a tint",
+       [&] {
+         image->mColor = {1, 0, 0, 1};
+       },
+       true},
+      {"a lost picture", [&] { renderer.Invalidate(); }, true},
+      {"another sprite of the same size", [&] { image->mSprite = Checker(64); }, true},
+      {"nothing again", [] {}, false},
+      {"a new size",
+       [&] {
+         image->mSize = {40, 40};
+       },
+       true},
+      // A size after the first is left to SDL for a frame, then the picture's own copy replaces it.
+      {"its own copy at that size", [] {}, true},
+      {"nothing at last", [] {}, false},
+  };
+  EXPECT_TRUE(Draw());
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Draw(), step.drawn) << step.what;
+  }
+}
+
+// A small change is drawn only where it lies, a new picture included, and leaves the same picture as
+// drawing the whole frame: over the black of an empty screen, and over an opaque backdrop, under which
+// nothing needs drawing.
+TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
+  SceneObject* canvas = engine.GetScene().FindByName("Canvas");
+  SceneObject* turned = engine.GetScene().CreateObject("Turned", canvas);
+  turned->SetLocalPosition({-60, 100, 0});
+  auto* bar = turned->AddComponent<Image>();
+  bar->mSize = {80, 10};
+  bar->mColor = {0, 0.5f, 1, 0.8f};
+  Image* added = nullptr;
+  const std::vector<std::function<void()>> changes{
+      [&] {
+        image->Object().SetLocalPosition({20, -7, 0});
+      },
+      [&] {
+        turned->SetLocalEuler({0, 0, 35});
+      },
+      [&] { bar->mFillAmount = 0.4f; },
+      [&] {
+        image->mColor = {1, 1, 1, 0.5f};
+      },
+      [&] { image->mSprite = Checker(64); },
+      [&] {
+        image->mSprite = Checker(64);
+        image->Object().SetLocalPosition({-50, 40, 0});
+      },
+      // A copy that comes or goes between others, so that the later copies pair one place off.
+      [&] {
+        added = engine.GetScene().CreateObject("Added", &image->Object())->AddComponent<Image>();
+        added->mSize = {12, 12};
+        added->mColor = {1, 0, 0, 1};
+      },
+      [&] { added->Object().SetActive(false); },
+  };
+  for (const bool backdrop : {false, true}) {
+    if (backdrop) {
+      auto* under = engine.GetScene().CreateObject("Backdrop", canvas)->AddComponent<Image>();
+      under->mSize = {300, 600};
+      under->mColor = {0.2f, 0.3f, 0.1f, 1};
+      image->Object().SetParent(&under->Object());
+      turned->SetParent(&under->Object());
+      // As before the first pass, so that every change changes something again.
+      image->Object().SetLocalPosition({0, 0, 0});
+      image->mColor = {1, 1, 1, 1};
+      turned->SetLocalEuler({0, 0, 0});
+      bar->mFillAmount = 1;
+    }
+    ASSERT_TRUE(Draw());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      changes[i]();
+      ASSERT_TRUE(Draw()) << "change " << i << (backdrop ? " over the backdrop" : "");
+      EXPECT_TRUE(renderer.DrawnAreas().has_value()) << "change " << i;
+      const PixelImage partial = target.ReadPixels();
+      renderer.Invalidate();
+      ASSERT_TRUE(Draw());
+      EXPECT_TRUE(partial.rgba == target.ReadPixels().rgba)
+          << "change " << i << (backdrop ? " over the backdrop" : "");
+    }
+  }
+}
+
+// A sprite that can read its pixels again gives them up once its copies are made and it has not needed
+// them for a while; a new size reads them again, and the screen shows what a sprite that kept them
+// would show.
+TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
+  const std::shared_ptr<Sprite> kept = Checker(64);
+  const std::shared_ptr<Sprite> reloaded = Checker(64);
+  int reads = 0;
+  reloaded->reload = [&reads, pixels = kept->rgba] {
+    ++reads;
+    return pixels;
+  };
+  SceneObject* other = engine.GetScene().CreateObject("Kept", engine.GetScene().FindByName("Canvas"));
+  other->SetLocalPosition({0, 100, 0});
+  auto* keeper = other->AddComponent<Image>();
+  keeper->mSprite = kept;
+  keeper->mSize = {32, 32};
+  image->mSprite = reloaded;
+  ASSERT_TRUE(Draw());
+  const PixelImage before = target.ReadPixels();
+  for (int frame = 0; frame < 31; ++frame)
+    Draw();
+  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for a while";
+  EXPECT_FALSE(kept->rgba.empty()) << "a sprite that cannot read them again keeps them";
+  EXPECT_EQ(reads, 0);
+  renderer.Invalidate();
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(before.rgba == target.ReadPixels().rgba) << "the resized copy stays while drawn";
+
+  image->mSize = {48, 48};
+  keeper->mSize = {48, 48};
+  Draw();
+  Draw();
+  EXPECT_EQ(reads, 1);
+  const PixelImage picture = target.ReadPixels();
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      // The reloaded picture sits at the centre, the kept one 100 units above it.
+      const std::uint8_t* a = picture.At(150 - 24 + x, 300 - 24 + y);
+      const std::uint8_t* b = picture.At(150 - 24 + x, 200 - 24 + y);
+      ASSERT_TRUE(std::equal(a, a + 4, b)) << x << ", " << y;
+    }
+  }
+}
+
+// When the pixels cannot be read again the picture is not drawn, with one error line, and nothing fails.
+TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
+  const std::shared_ptr<Sprite> sprite = Checker(64);
+  sprite->reload = [] { return std::vector<std::uint8_t>(); };
+  image->mSprite = sprite;
+  Log::ClearRecent();
+  ASSERT_TRUE(Draw());
+  for (int frame = 0; frame < 31; ++frame)
+    Draw();
+  ASSERT_TRUE(sprite->rgba.empty());
+  image->mSize = {48, 48};
+  Draw();
+  Draw();
+  const PixelImage picture = target.ReadPixels();
+  const std::uint8_t* middle = picture.At(150, 300);
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(middle[0] + middle[1] + middle[2], 0) << "nothing drawn where the picture was";
+  std::vector<std::string> errors;
+  for (const LogLine& line : Log::Recent()) {
+    if (line.level == LogLine::Level::kError)
+      errors.push_back(line.text);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"Sprite 'Checker' has no pixels to draw."});
+}
+
+// A picture baked at twice its size on screen is shrunk by averaging: a fine checker turns an even grey
+// instead of aliasing into stripes.
+TEST_F(RendererRedraw, ShrunkPicturesAverageTheirPixels) {
+  ASSERT_TRUE(Draw());
+  const PixelImage picture = target.ReadPixels();
+  for (int y = 290; y < 310; y += 3) {
+    for (int x = 140; x < 160; x += 3) {
+      const std::uint8_t* px = picture.At(x, y);
+      ASSERT_NE(px, nullptr);
+      EXPECT_NEAR(px[0], 128, 2) << x << ", " << y;
+    }
+  }
+}
+
+// A picture blown up past the screen's edges shows its middle: at 150 pixels a texel, pure red up to the
+// red texels' centres (75 pixels in from the screen's left edge) and pure blue from the blue ones'.
+TEST_F(RendererRedraw, PicturesPastTheEdgesShowTheirMiddle) {
+  auto halves = std::make_shared<Sprite>();
+  halves->path = "Halves";
+  halves->width = 4;
+  halves->height = 4;
+  for (int i = 0; i < 16; ++i)
+    halves->rgba.insert(halves->rgba.end(),
+                        {std::uint8_t(i % 4 < 2 ? 255 : 0), 0, std::uint8_t(i % 4 < 2 ? 0 : 255), 255});
+  image->mSprite = halves;
+  image->mSize = {600, 1200};
+  ASSERT_TRUE(Draw());
+  const PixelImage picture = target.ReadPixels();
+  for (const auto& [x, red] :
+       std::vector<std::pair<int, bool>>{{2, true}, {60, true}, {240, false}, {297, false}}) {
+    const std::uint8_t* px = picture.At(x, 300);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[0], red ? 255 : 0) << x;
+    EXPECT_EQ(px[2], red ? 0 : 255) << x;
+  }
+}
+
+TEST(Resample, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {
+  struct Case {
+    std::string what;
+    int width, height;
+    std::vector<std::uint8_t> rgba;
+    int newWidth, newHeight;
+    std::vector<std::uint8_t> expected;
+  };
+  const std::vector<Case> cases{
+      {"black and white to grey", 2, 1, {0, 0, 0, 255, 255, 255, 255, 255}, 1, 1, {128, 128, 128, 255}},
+      // A transparent pixel's colour must not show: the average is blue at half cover, not purple.
+      {"transparent red beside blue", 2, 1, {255, 0, 0, 0, 0, 0, 255, 255}, 1, 1, {0, 0, 255, 128}},
+      {"three pixels into two",
+       3,
+       1,
+       {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255},
+       2,
+       1,
+       {30, 30, 30, 255, 150, 150, 150, 255}},
+      {"one pixel grown stays itself",
+       1,
+       1,
+       {10, 200, 30, 255},
+       2,
+       2,
+       {10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255}},
+      {"two pixels grown to four ramp between them",
+       2,
+       1,
+       {0, 0, 0, 255, 200, 200, 200, 255},
+       4,
+       1,
+       {0, 0, 0, 255, 50, 50, 50, 255, 150, 150, 150, 255, 200, 200, 200, 255}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResampleRgba(c.rgba.data(), c.width, c.height, c.newWidth, c.newHeight), c.expected) << c.what;
+  }
+  const std::vector<std::uint8_t> one{1, 2, 3, 4};
+  EXPECT_TRUE(ResampleRgba(one.data(), 1, 1, 0, 1).empty());
+}
+
+// A part of a resized picture holds exactly the pixels of that part of the whole resized picture.
+TEST(Resample, APartMatchesTheSameRegionOfTheWhole) {
+  const std::shared_ptr<Sprite> picture = Checker(5);
+  const int size = 13;
+  const std::vector<std::uint8_t> whole = ResampleRgba(picture->rgba.data(), 5, 5, size, size);
+  const std::vector<PixelRect> parts{{0, 0, 13, 13}, {4, 3, 6, 7}, {10, 11, 3, 2}, {-2, 5, 6, 20}};
+  for (const PixelRect& part : parts) {
+    const std::vector<std::uint8_t> cut = ResampleRgba(picture->rgba.data(), 5, 5, size, size, part);
+    const int x0 = std::max(part.x, 0);
+    const int y0 = std::max(part.y, 0);
+    const int w = std::min(part.x + part.width, size) - x0;
+    const int h = std::min(part.y + part.height, size) - y0;
+    ASSERT_EQ(cut.size(), static_cast<std::size_t>(w * h * 4)) << part.x << ", " << part.y;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          ASSERT_EQ(cut[(y * w + x) * 4 + c], whole[((y0 + y) * size + x0 + x) * 4 + c])
+              << "part at " << part.x << ", " << part.y << ", pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+// An opaque picture grows by the same interpolation as one with alpha, within a step of 255 or two,
+// though it takes a faster way there; shrinking takes the same way for both.
+TEST(Resample, AnOpaquePictureResizesAsOneWithAlphaDoes) {
+  const int width = 23;
+  const int height = 17;
+  std::vector<std::uint8_t> opaque;
+  for (int i = 0; i < width * height; ++i) {
+    opaque.insert(opaque.end(), {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11 + 90),
+                                 static_cast<std::uint8_t>(255 - i * 5), 255});
+  }
+  // Alpha that is not all 255 takes the general way; one corner barely below changes no colour.
+  std::vector<std::uint8_t> almost = opaque;
+  almost[3] = 254;
+  for (const auto& [newWidth, newHeight] : {std::pair{61, 40}, std::pair{23, 50}, std::pair{11, 9}}) {
+    const std::vector<std::uint8_t> fast = ResampleRgba(opaque.data(), width, height, newWidth, newHeight);
+    const std::vector<std::uint8_t> general = ResampleRgba(almost.data(), width, height, newWidth, newHeight);
+    ASSERT_EQ(fast.size(), general.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i)
+      worst = std::max(worst, std::abs(int(fast[i]) - int(general[i])));
+    EXPECT_LE(worst, 2) << newWidth << " x " << newHeight;
+  }
+}
+
+// Resizing straight into a texture's rows gives the same pixels, in either byte order.
+TEST(Resample, IntoARowPitchAndEitherOrderMatchesTheVector) {
+  const std::shared_ptr<Sprite> picture = Checker(5);
+  for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
+    picture->rgba[i] = static_cast<std::uint8_t>(i);
+  const std::vector<PixelRect> parts{{0, 0, 13, 9}, {4, 3, 6, 5}};
+  for (const PixelRect& part : parts) {
+    const std::vector<std::uint8_t> expected = ResampleRgba(picture->rgba.data(), 5, 5, 13, 9, part);
+    for (const bool bgra : {false, true}) {
+      const int pitch = part.width * 4 + 12;
+      std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) * part.height, 7);
+      ASSERT_TRUE(ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, part, rows.data(), pitch, bgra,
+                                   IsOpaque(picture->rgba.data(), 25)));
+      for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          const std::uint8_t* want = &expected[(y * part.width + x) * 4];
+          const std::uint8_t* got = &rows[y * pitch + x * 4];
+          const std::array<std::uint8_t, 4> order =
+              bgra ? std::array<std::uint8_t, 4>{got[2], got[1], got[0], got[3]}
+                   : std::array<std::uint8_t, 4>{got[0], got[1], got[2], got[3]};
+          ASSERT_TRUE(std::equal(want, want + 4, order.begin())) << x << ", " << y << (bgra ? " bgra" : "");
+        }
+        EXPECT_EQ(rows[y * pitch + part.width * 4], 7) << "nothing written past the row";
+      }
+    }
+  }
+  std::vector<std::uint8_t> untouched(16, 7);
+  EXPECT_FALSE(
+      ResampleRgbaInto(picture->rgba.data(), 5, 5, 13, 9, {20, 0, 4, 4}, untouched.data(), 16, false, true));
+  EXPECT_EQ(untouched, std::vector<std::uint8_t>(16, 7));
+}
+
+}  // namespace
