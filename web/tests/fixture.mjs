@@ -16,3 +16,17 @@ export function servedSiteAndBrowser() {
   });
   return shared;
 }
+
+// The same with a browser of one of engines/; `engine` is there at once, for the tests' names.
+export function servedSiteAndEngine(engine) {
+  const shared = { engine };
+  before(async () => {
+    shared.server = await site.startServer();
+    shared.browser = await engine.launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
+}

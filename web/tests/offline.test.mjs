@@ -7,6 +7,8 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { serve } from '../serve.mjs';
+import * as chromium from './engines/chromium.mjs';
+import { playsOffline } from './kept.mjs';
 import * as site from './site.mjs';
 
 const kSize = site.kSizes[0];
@@ -65,26 +67,7 @@ test('the browser finds the site installable', async () => {
 });
 
 test('after one visit the game starts and plays a level with the server stopped', async () => {
-  const server = await site.startServer();
-  const context = await site.phone(browser, kSize);
-  const page = await context.newPage();
-  const errors = site.consoleErrors(page);
-  try {
-    await page.goto(server.url);
-    await site.waitForMenu(page);
-    await site.waitForOfflineCopy(page);
-    await server.stop();
-    await page.reload();
-    await site.waitForMenu(page);
-    await site.tapButton(page, 'Button/1');
-    await site.waitForLevel(page);
-    const { pairs } = await site.playToEnd(page);
-    assert.ok(pairs > 0);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    await server.stop();
-  }
+  await playsOffline(chromium.wrap(browser), kSize);
 });
 
 test('a new build replaces the offline copy whole', async () => {

@@ -1,5 +1,6 @@
 // Shared steps of the browser tests and measurements: the site, the server, Debian's chromium with
 // phone emulation, the module's state hook, touches at on-screen places and the native game's answers.
+// The steps that read the state or touch take a Playwright page or a page of any engine in engines/.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,18 +22,24 @@ export const kSizes = [
   { name: '768x1024', width: 768, height: 1024, dpr: 2 },
 ];
 
-// Debian's chromium: $CHROMIUM, else the first chromium on PATH. Never a downloaded browser.
+// A program Debian installed: $variable, else the first of names on PATH. Never a downloaded browser.
+export function installedProgram(variable, names, packageName) {
+  if (process.env[variable]) {
+    assert.ok(fs.existsSync(process.env[variable]), variable + '=' + process.env[variable] + ' does not exist');
+    return process.env[variable];
+  }
+  for (const name of names) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate))
+        return candidate;
+    }
+  }
+  assert.fail('no ' + names.join(' or ') + ' on PATH (bash scripts/setup ' + packageName + ', or set ' + variable + ')');
+}
+
 export function chromiumPath() {
-  if (process.env.CHROMIUM) {
-    assert.ok(fs.existsSync(process.env.CHROMIUM), 'CHROMIUM=' + process.env.CHROMIUM + ' does not exist');
-    return process.env.CHROMIUM;
-  }
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (dir && fs.existsSync(candidate))
-      return candidate;
-  }
-  assert.fail('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+  return installedProgram('CHROMIUM', ['chromium'], 'chromium');
 }
 
 // Fails (never skips) when the built site is missing.
@@ -116,14 +123,33 @@ export function findButton(s, name) {
   return (s.buttons || []).find((b) => b.live && (b.path === name || b.path.endsWith('/' + name)));
 }
 
-// A finger held for a few frames at a canvas place (CSS pixels from its top-left), as a player taps.
+// A finger held for a few frames at a canvas place (CSS pixels from its top-left), as a player taps;
+// an engine's page taps with what its engine offers.
 export async function touch(page, x, y, holdMs = 50) {
+  if (typeof page.pointerTap === 'function')
+    return page.pointerTap(x, y, holdMs);
+  await fingerDown(page, x, y);
+  await page.waitForTimeout(holdMs);
+  await fingerUp(page);
+}
+
+// Where the canvas's top-left corner lies in the page's viewport, in CSS pixels.
+export function canvasOffset(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return { x: box.x, y: box.y };
+  });
+}
+
+// The two halves of a touch in chromium, for tests that choose what happens between them.
+export async function fingerDown(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
   const point = { x: box.x + x, y: box.y + y, radiusX: 4, radiusY: 4, force: 1, id: 0 };
-  const cdp = await touchSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-  await page.waitForTimeout(holdMs);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await (await touchSession(page)).send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+}
+
+export async function fingerUp(page) {
+  await (await touchSession(page)).send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
 const kSessions = new WeakMap();
@@ -225,9 +251,27 @@ export async function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Polls a function of the page until it answers something other than false, null or undefined.
+export async function waitForPage(page, what, fn, arg, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await page.evaluate(fn, arg);
+      if (last !== false && last !== null && last !== undefined)
+        return last;
+    } catch (error) {
+      last = 'the page failed: ' + error.message;
+    }
+    await page.waitForTimeout(50);
+  }
+  assert.fail('timed out waiting for ' + what + '; last answer: ' + JSON.stringify(last));
+}
+
+// An engine's page names its engine first in the file name.
 export async function screenshot(page, size, name) {
   fs.mkdirSync(kShots, { recursive: true });
-  const file = path.join(kShots, size.name + '-' + name + '.png');
+  const file = path.join(kShots, (page.engine ? page.engine + '-' : '') + size.name + '-' + name + '.png');
   await page.screenshot({ path: file });
   return file;
 }

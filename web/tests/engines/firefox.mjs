@@ -1,0 +1,94 @@
+// Debian's Firefox ESR (Gecko, the engine of Firefox for Android) through puppeteer-core over WebDriver
+// BiDi: phones emulated at their device pixels, with touch events switched on as on a phone.
+import puppeteer from 'puppeteer-core';
+import * as site from '../site.mjs';
+
+export const kTitle = 'Firefox ESR';
+export const kPointer = 'touch';
+
+class FirefoxPage {
+  constructor(page) {
+    this.raw = page;
+    this.engine = 'firefox';
+    this.errorList = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error')
+        this.errorList.push(message.text());
+    });
+    page.on('pageerror', (error) => this.errorList.push('uncaught: ' + error.message));
+    page.on('response', (response) => {
+      if (response.status() >= 400)
+        this.errorList.push('HTTP ' + response.status() + ' ' + response.url());
+    });
+  }
+
+  async addInitScript(fn, arg) {
+    await this.raw.evaluateOnNewDocument(fn, arg);
+  }
+
+  // BiDi has no commit event; the document's first parse is the earliest it reports.
+  async goto(url, { waitUntil = 'load' } = {}) {
+    await this.raw.goto(url, { waitUntil: waitUntil === 'commit' ? 'domcontentloaded' : waitUntil });
+  }
+
+  async reload() {
+    await this.raw.reload();
+  }
+
+  evaluate(fn, arg) {
+    return this.raw.evaluate(fn, arg);
+  }
+
+  waitForTimeout(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+  }
+
+  async pointerTap(x, y, holdMs) {
+    const box = await site.canvasOffset(this);
+    await this.raw.touchscreen.touchStart(box.x + x, box.y + y);
+    await this.waitForTimeout(holdMs);
+    await this.raw.touchscreen.touchEnd();
+  }
+
+  screenshot(options) {
+    return this.raw.screenshot(options);
+  }
+
+  async errors() {
+    return [...this.errorList];
+  }
+
+  close() {
+    return this.raw.close();
+  }
+}
+
+export async function launch() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: site.installedProgram('FIREFOX', ['firefox-esr', 'firefox'], 'firefox-esr'),
+    headless: true,
+    extraPrefsFirefox: {
+      'dom.w3c_touch_events.enabled': 1,
+      'intl.accept_languages': 'zh-CN',
+    },
+  });
+  return {
+    raw: browser,
+    // A context of its own per phone: its storage is the phone's.
+    async phone(size) {
+      const context = await browser.createBrowserContext();
+      return {
+        raw: context,
+        async newPage() {
+          const page = await context.newPage();
+          await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.dpr,
+                                   hasTouch: true, isMobile: true });
+          return new FirefoxPage(page);
+        },
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}

@@ -1,0 +1,23 @@
+// WebKitGTK, the engine of every iPhone browser, on an iPhone's screen: the journey, the store and the
+// offline copy. It draws through WebGL, since WebKit hides the name of the CPU rasteriser beneath.
+import { before, test } from 'node:test';
+import * as webkit from './engines/webkit.mjs';
+import { servedSiteAndEngine } from './fixture.mjs';
+import { journey } from './journey.mjs';
+import { playsOffline, writeKeptOverClose } from './kept.mjs';
+import * as site from './site.mjs';
+
+const kSize = { name: '390x844', width: 390, height: 844, dpr: 3 };
+
+before(() => site.requireNative());
+const shared = servedSiteAndEngine(webkit);
+
+journey(shared, kSize, { renderer: 'webgl' });
+
+test('WebKitGTK: a write and an immediate close of the page keep the write', async () => {
+  await writeKeptOverClose(shared.browser, shared.server.url, kSize);
+});
+
+test('WebKitGTK: after one visit the game starts and plays a level with the server stopped', async () => {
+  await playsOffline(shared.browser, kSize);
+});
