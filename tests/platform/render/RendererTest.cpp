@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceCache.h"
+#include "platform/input/InputEvent.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/PresentationComponents.h"
@@ -331,7 +332,8 @@ TEST(RendererFallback, MissingFontLogsOnceAndDrawsNoText) {
 // A 200 x 400 engine whose presentation asks for a window from the given SDL video driver, with a canvas;
 // the driver is reset afterwards, also when a test stops early.
 struct WindowOnDriver {
-  explicit WindowOnDriver(const char* driver) : hint(driver) {}
+  explicit WindowOnDriver(const char* driver, std::string screenshots = "")
+      : hint(driver), screenshotDir(std::move(screenshots)) {}
   struct Hint {
     explicit Hint(const char* driver) {
       Log::SetConsole(false);
@@ -340,14 +342,16 @@ struct WindowOnDriver {
     }
     ~Hint() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
   } hint;
+  std::string screenshotDir;
   Engine engine{ScreenOptions(200, 400)};
-  SdlPresentation presentation{engine, Windowed()};
+  SdlPresentation presentation{engine, Windowed(screenshotDir)};
   Attached attach{engine, presentation};
   SceneObject* canvas = MakeCanvas();
 
-  static PresentationOptions Windowed() {
+  static PresentationOptions Windowed(const std::string& screenshotDir) {
     PresentationOptions options;
     options.headless = false;
+    options.screenshotDir = screenshotDir;
     return options;
   }
   SceneObject* MakeCanvas() {
@@ -386,6 +390,46 @@ TEST(RendererWindow, PicturesBlendByTheirAlphaInAWindowWithoutOne) {
   ring->mSize = {60, 60};
   w.engine.Step(1.0 / 60);
   ExpectProbes(w.presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
+}
+
+// The screenshot key saves a frame drawn for it: after a frame that drew nothing, a GPU's back buffer
+// holds no defined picture, which stands here as a window scribbled over behind the renderer's back.
+TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "fruitlink-screenshot-key";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    WindowOnDriver w("dummy", dir.string());
+    ASSERT_TRUE(w.presentation.HasWindow());
+    auto* red = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+    red->mColor = {1, 0, 0, 1};
+    red->mSize = {300, 600};
+    w.engine.Step(1.0 / 60);
+    w.engine.Step(1.0 / 60);
+    // The window opened last is the test's own.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 4096; ++id) {
+      if (SDL_Window* found = SDL_GetWindowFromID(id))
+        window = found;
+    }
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* target = SDL_GetRenderer(window);
+    SDL_SetRenderDrawColor(target, 0, 0, 255, 255);
+    SDL_RenderClear(target);
+    InputEvent key;
+    key.kind = InputEvent::Kind::kScreenshot;
+    w.presentation.InjectEvent(key);
+    w.engine.Step(1.0 / 60);
+  }
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  ResourceCache files(dir.string());
+  const auto shot = files.LoadSprite(shots[0].stem().string());
+  ASSERT_TRUE(shot);
+  ExpectProbes(PixelImage{shot->width, shot->height, shot->rgba}, {{{0, 0}, kRed}, {{-100, 200}, kRed}});
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RendererFont, CoversChineseAndLatinAndGrowsWithTheText) {
