@@ -288,15 +288,16 @@ TEST(AssetBaker, SoundsAreModerateMonoClipsThatStartAndEndSilent) {
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->DurationSeconds(), sound.mMinSeconds);
     EXPECT_LE(clip->DurationSeconds(), sound.mMaxSeconds);
+    const std::vector<std::int16_t> samples = clip->reload();
     int peak = 0;
-    for (const std::int16_t sample : clip->samples) {
+    for (const std::int16_t sample : samples) {
       peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
     // Between -7 and -2.5 dBFS: audible, never clipping.
     EXPECT_GT(peak, 14600);
     EXPECT_LT(peak, 24600);
-    EXPECT_LE(std::abs(clip->samples.front()), 64);
-    EXPECT_LE(std::abs(clip->samples.back()), 64);
+    EXPECT_LE(std::abs(samples.front()), 64);
+    EXPECT_LE(std::abs(samples.back()), 64);
   }
 }
 
@@ -305,17 +306,18 @@ TEST(AssetBaker, MusicLoopsOnWholeBarsWithAQuietSeam) {
   ResourceCache cache(Baked().Root().string());
   const auto clip = cache.LoadClip("Sound/GL_Bk");
   ASSERT_NE(clip, nullptr);
+  const std::vector<std::int16_t> samples = clip->reload();
   // Two seconds a bar: four beats at 120 a minute.
   constexpr std::size_t kBar = 2 * 44100;
-  EXPECT_EQ(clip->samples.size() % kBar, 0u);
+  EXPECT_EQ(samples.size() % kBar, 0u);
   int tail = 0;
-  for (std::size_t i = clip->samples.size() - 4410; i < clip->samples.size(); ++i) {
-    tail = std::max(tail, std::abs(static_cast<int>(clip->samples[i])));
+  for (std::size_t i = samples.size() - 4410; i < samples.size(); ++i) {
+    tail = std::max(tail, std::abs(static_cast<int>(samples[i])));
   }
   EXPECT_LT(tail, 33) << "every note has died away in the loop's last 0.1 s";
   int opening = 0;
   for (std::size_t i = 0; i < 20; ++i) {
-    opening = std::max(opening, std::abs(static_cast<int>(clip->samples[i])));
+    opening = std::max(opening, std::abs(static_cast<int>(samples[i])));
   }
   EXPECT_LT(opening, 1000) << "the first notes rise from silence";
 }
@@ -341,20 +343,22 @@ TEST(AssetBaker, VorbisSoundsDecodeCloseToTheirWav) {
     ASSERT_NE(ogg, nullptr);
     EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
     EXPECT_EQ(ogg->channels, wav->channels);
-    ASSERT_EQ(ogg->samples.size(), wav->samples.size());
+    const std::vector<std::int16_t> wavSamples = wav->reload();
+    const std::vector<std::int16_t> oggSamples = ogg->reload();
+    ASSERT_EQ(oggSamples.size(), wavSamples.size());
     double signal = 0;
     double difference = 0;
     int worst = 0;
-    for (std::size_t i = 0; i < wav->samples.size(); ++i) {
-      const int d = static_cast<int>(ogg->samples[i]) - static_cast<int>(wav->samples[i]);
-      signal += static_cast<double>(wav->samples[i]) * wav->samples[i];
+    for (std::size_t i = 0; i < wavSamples.size(); ++i) {
+      const int d = static_cast<int>(oggSamples[i]) - static_cast<int>(wavSamples[i]);
+      signal += static_cast<double>(wavSamples[i]) * wavSamples[i];
       difference += static_cast<double>(d) * d;
       worst = std::max(worst, std::abs(d));
     }
     EXPECT_GT(10 * std::log10(signal / difference), 30.0);
     EXPECT_LT(worst, 3277) << "no sample strays by a tenth of full scale";
-    EXPECT_LE(std::abs(ogg->samples.front()), 64);
-    EXPECT_LE(std::abs(ogg->samples.back()), 64);
+    EXPECT_LE(std::abs(oggSamples.front()), 64);
+    EXPECT_LE(std::abs(oggSamples.back()), 64);
     oggBytes += fs::file_size(Baked().Root() / (path + ".ogg"));
     wavBytes += fs::file_size(Baked().Root() / (path + ".wav"));
   }
