@@ -58,7 +58,8 @@ class PlayScene {
     if (drawing == Drawing::kAlways)
       mRenderer->Invalidate();
     if (drawing != Drawing::kNone)
-      mRenderer->Draw(mEngine->GetScene(), mTarget.Width(), mTarget.Height());
+      mRenderer->Draw(mEngine->GetScene(), mTarget.Width(), mTarget.Height(),
+                      mEngine->GetClock().unscaledTime);
   }
 
   platform::Engine& GetEngine() { return *mEngine; }

@@ -260,22 +260,25 @@ std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path)
   const std::string file = DiskFile(path, ".png");
   return LoadCached(mSprites, path, file, "sprite", [&](const std::string& bytes, std::string& reason) {
     auto sprite = DecodeSprite(bytes, reason);
-    if (sprite) {
-      sprite->path = path;
-      sprite->reload = [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
-        std::string again;
-        std::string why;
-        std::optional<Sprite> decoded;
-        if (ReadFile(file, again, why) == ReadResult::kRead)
-          decoded = DecodeSprite(again, why);
-        if (decoded && (decoded->width != width || decoded->height != height))
-          why = "its size changed";
-        else if (decoded)
-          return std::move(decoded->rgba);
-        Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
-        return {};
-      };
-    }
+    if (!sprite)
+      return sprite;
+    sprite->path = path;
+    sprite->reload = FirstThenAgain(
+        std::move(sprite->rgba),
+        [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
+          std::string again;
+          std::string why;
+          std::optional<Sprite> decoded;
+          if (ReadFile(file, again, why) == ReadResult::kRead)
+            decoded = DecodeSprite(again, why);
+          if (decoded && (decoded->width != width || decoded->height != height))
+            why = "its size changed";
+          else if (decoded)
+            return std::move(decoded->rgba);
+          Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
+          return {};
+        });
+    sprite->rgba = {};
     return sprite;
   });
 }

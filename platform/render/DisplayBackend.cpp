@@ -47,6 +47,10 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window*, ScreenSize) {
   return std::nullopt;
 }
 
+std::size_t DisplayBackend::TextureBudget() {
+  return std::size_t{64} << 20;
+}
+
 void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const std::vector<SDL_Rect>*) {
   SDL_RenderPresent(renderer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class DisplayBackend {
   // for (the page shapes the canvas's box to it); never on the desktop, whose window letterboxes a fixed
   // size.
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
+  // The bytes the renderer may keep for the pictures it draws from (textures, resized copies, decoded
+  // pixels): a browser's memory is the page's, which a phone keeps small.
+  static std::size_t TextureBudget();
   // Shows the renderer's frame. `changed` (window pixels, software renderer only, the whole window
   // when all may differ) holds what differs from the frame shown before; the browser copies only those
   // areas into its canvas. Null for a GPU renderer.

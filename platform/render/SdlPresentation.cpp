@@ -204,8 +204,9 @@ bool SdlPresentation::Render() {
   if (!mRenderer)
     return false;
   bool drawn = false;
-  RunGuarded([&] { drawn = mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight); },
-             [] { return "Drawing the frame"; });
+  RunGuarded(
+      [&] { drawn = mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight, mEngine.GetClock().unscaledTime); },
+      [] { return "Drawing the frame"; });
   mDrawn = true;
   return drawn;
 }

@@ -166,6 +166,10 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   return wanted;
 }
 
+std::size_t DisplayBackend::TextureBudget() {
+  return std::size_t{48} << 20;
+}
+
 // SDL's own presentation copies the whole surface into the canvas on every frame; at a phone's
 // resolution that costs more than drawing what changed.
 void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,

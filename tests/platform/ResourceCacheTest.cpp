@@ -152,7 +152,7 @@ TEST_F(ResourceCacheTest, DecodesPngOfAnyChannelCountToRgba) {
     EXPECT_EQ(sprite->path, path);
     EXPECT_EQ(sprite->width, 3);
     EXPECT_EQ(sprite->height, 2);
-    EXPECT_EQ(sprite->rgba, c.rgba) << c.channels << " channels";
+    EXPECT_EQ(sprite->reload(), c.rgba) << c.channels << " channels";
   }
   EXPECT_TRUE(Errors().empty());
 }
@@ -406,14 +406,18 @@ TEST_F(ResourceCacheTest, ClipsFromFilesHandTheirSamplesOverOnce) {
   EXPECT_FALSE(cache.LoadClip("Memory")->reload) << "a clip made in memory keeps its samples";
 }
 
-// A sprite read from a file can decode its pixels again, and says so when the file has gone bad.
+// A sprite read from a file keeps no pixels, as the drawing layer keeps its own: it hands over those read
+// with it once, then decodes the file again, and says so when the file has gone bad.
 TEST_F(ResourceCacheTest, SpritesFromFilesReadTheirPixelsAgain) {
   WriteRes("Pic.png", Png(2, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}));
   auto cache = NewCache();
   const auto sprite = cache.LoadSprite("Pic");
   ASSERT_NE(sprite, nullptr);
   ASSERT_TRUE(sprite->reload);
-  EXPECT_EQ(sprite->reload(), sprite->rgba);
+  EXPECT_TRUE(sprite->rgba.empty());
+  WriteRes("Pic.png", Png(2, 1, 4, {8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(sprite->reload(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "read with the sprite";
+  EXPECT_EQ(sprite->reload(), (std::vector<std::uint8_t>{8, 7, 6, 5, 4, 3, 2, 1})) << "then the file again";
   EXPECT_TRUE(Errors().empty());
 
   WriteRes("Pic.png", Png(1, 1, 4, {1, 2, 3, 4}));

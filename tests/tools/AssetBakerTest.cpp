@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ResourceCache.h"
+#include "tests/support/SpritePixels.h"
 
 namespace {
 
@@ -79,9 +80,10 @@ std::map<std::string, std::string> ReadTree(const fs::path& pRoot) {
 }
 
 int MaxAlpha(const Sprite& pSprite) {
+  const std::vector<std::uint8_t> rgba = PixelsOf(pSprite).rgba;
   int alpha = 0;
-  for (std::size_t i = 3; i < pSprite.rgba.size(); i += 4) {
-    alpha = std::max<int>(alpha, pSprite.rgba[i]);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    alpha = std::max<int>(alpha, rgba[i]);
   }
   return alpha;
 }
@@ -202,20 +204,19 @@ TEST(AssetBaker, EveryLanguageFormOfAWordFitsTheSimplifiedFormsPlace) {
       EXPECT_EQ(form->width, simplified->width);
       EXPECT_EQ(form->height, simplified->height);
       EXPECT_GT(MaxAlpha(*form), 200);
+      const platform::PixelImage pixels = PixelsOf(*form);
       // Traditional may write a word as Simplified does (得分); English never does.
       if (std::string(suffix) == "_EN") {
-        EXPECT_TRUE(form->rgba != simplified->rgba) << "the English form shows the Chinese word";
+        EXPECT_TRUE(pixels.rgba != PixelsOf(*simplified).rgba) << "the English form shows the Chinese word";
       }
       int edgeAlpha = 0;
       for (int y = 0; y < form->height; ++y) {
         for (int x : {0, form->width - 1})
-          edgeAlpha =
-              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+          edgeAlpha = std::max<int>(edgeAlpha, pixels.At(x, y)[3]);
       }
       for (int x = 0; x < form->width; ++x) {
         for (int y : {0, form->height - 1})
-          edgeAlpha =
-              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+          edgeAlpha = std::max<int>(edgeAlpha, pixels.At(x, y)[3]);
       }
       EXPECT_LT(edgeAlpha, 8) << "the word touches the picture's edge";
     }
@@ -247,7 +248,7 @@ TEST(AssetBaker, AnimationFramesChangeAndTheBurstFadesOut) {
       const auto current = cache.LoadSprite(Numbered(base, frame));
       ASSERT_NE(previous, nullptr);
       ASSERT_NE(current, nullptr);
-      EXPECT_NE(previous->rgba, current->rgba) << animation.mName << " frame " << frame;
+      EXPECT_NE(PixelsOf(*previous).rgba, PixelsOf(*current).rgba) << animation.mName << " frame " << frame;
     }
   }
   const auto first = cache.LoadSprite("Assets/GameRes/Sprite/Animate/GL_NewBomb01");

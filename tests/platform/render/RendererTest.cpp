@@ -20,7 +20,6 @@
 #include "platform/render/SdlPresentation.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextureCache.h"
 #include "platform/render/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -288,7 +287,7 @@ TEST_F(RendererPixels, ScreenshotFileHoldsTheFrame) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, 400);
   ASSERT_EQ(shot->height, 800);
-  PixelImage read{shot->width, shot->height, shot->rgba};
+  PixelImage read{shot->width, shot->height, shot->reload()};
   ExpectProbes(read, {{{-100, 150}, kRed}, {{0, 0}, kBlack}});
   EXPECT_FALSE(presentation.SaveScreenshot((dir / "missing" / "shot.png").string()));
   EXPECT_TRUE(Log::Contains("The picture could not be written to '" +
@@ -428,7 +427,7 @@ TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
   ResourceCache files(dir.string());
   const auto shot = files.LoadSprite(shots[0].stem().string());
   ASSERT_TRUE(shot);
-  ExpectProbes(PixelImage{shot->width, shot->height, shot->rgba}, {{{0, 0}, kRed}, {{-100, 200}, kRed}});
+  ExpectProbes(PixelImage{shot->width, shot->height, shot->reload()}, {{{0, 0}, kRed}, {{-100, 200}, kRed}});
   std::filesystem::remove_all(dir);
 }
 
@@ -477,66 +476,6 @@ TEST(RendererUtf8, DecodesCharactersAndReplacesBrokenSequences) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeUtf8(c.text), c.decoded) << c.text;
-}
-
-TEST(RendererTextureCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
-  TextureCache byCount(2, 1000);
-  byCount.Insert("a", {nullptr, 1, 1});
-  byCount.Insert("b", {nullptr, 1, 1});
-  EXPECT_NE(byCount.Find("a"), nullptr);
-  byCount.Insert("c", {nullptr, 1, 1});
-  EXPECT_NE(byCount.Find("a"), nullptr);
-  EXPECT_EQ(byCount.Find("b"), nullptr);
-  EXPECT_NE(byCount.Find("c"), nullptr);
-
-  TextureCache byPixels(10, 100);
-  byPixels.Insert("wide", {nullptr, 10, 6});
-  byPixels.Insert("tall", {nullptr, 6, 10});
-  EXPECT_EQ(byPixels.Find("wide"), nullptr);
-  EXPECT_NE(byPixels.Find("tall"), nullptr);
-  EXPECT_EQ(byPixels.Size(), 1u);
-}
-
-// What goes unused for the given frames is dropped; an evicted texture lives to the next frame only when
-// this frame used it (its copy may still be drawn), else it goes at once.
-TEST(RendererTextureCache, DropsUnusedEntriesAndKeepsOnlyThisFramesEvicted) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(target, nullptr);
-  {
-    const auto texture = [&] {
-      return TextureCache::Entry{
-          SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2), 2, 2};
-    };
-    TextureCache cache(2, 1000);
-    cache.NewFrame();
-    cache.Insert("a", texture());
-    cache.Insert("b", texture());
-    cache.NewFrame();
-    EXPECT_NE(cache.Find("a"), nullptr);
-    cache.Insert("c", texture());
-    EXPECT_EQ(cache.Find("b"), nullptr);
-    EXPECT_EQ(cache.Pixels(), 8u) << "b, unused in this frame, is gone at once";
-    cache.Insert("d", texture());
-    EXPECT_EQ(cache.Find("a"), nullptr);
-    EXPECT_EQ(cache.Pixels(), 12u) << "a, found in this frame, lives on to the next";
-    cache.NewFrame();
-    EXPECT_EQ(cache.Pixels(), 8u);
-
-    EXPECT_NE(cache.Find("c"), nullptr);
-    cache.NewFrame();
-    cache.DropUnused(2);
-    EXPECT_NE(cache.Find("c"), nullptr) << "used one frame ago";
-    EXPECT_EQ(cache.Find("d"), nullptr) << "unused for two frames";
-    cache.NewFrame();
-    cache.NewFrame();
-    cache.DropUnused(1);
-    EXPECT_EQ(cache.Size(), 0u);
-    EXPECT_EQ(cache.Pixels(), 0u);
-  }
-  SDL_DestroyRenderer(target);
-  SDL_FreeSurface(surface);
 }
 
 TEST(RendererComponents, SpriteBoundsAreTheSpritesOwnSize) {
