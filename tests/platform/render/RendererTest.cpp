@@ -391,6 +391,16 @@ TEST(RendererWindow, PicturesBlendByTheirAlphaInAWindowWithoutOne) {
   ExpectProbes(w.presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
 }
 
+// The window opened last, which is the test's own.
+SDL_Window* LastWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id) {
+    if (SDL_Window* found = SDL_GetWindowFromID(id))
+      window = found;
+  }
+  return window;
+}
+
 // The screenshot key saves a frame drawn for it: after a frame that drew nothing, a GPU's back buffer
 // holds no defined picture, which stands here as a window scribbled over behind the renderer's back.
 TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
@@ -405,12 +415,7 @@ TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
     red->mSize = {300, 600};
     w.engine.Step(1.0 / 60);
     w.engine.Step(1.0 / 60);
-    // The window opened last is the test's own.
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 4096; ++id) {
-      if (SDL_Window* found = SDL_GetWindowFromID(id))
-        window = found;
-    }
+    SDL_Window* window = LastWindow();
     ASSERT_NE(window, nullptr);
     SDL_Renderer* target = SDL_GetRenderer(window);
     SDL_SetRenderDrawColor(target, 0, 0, 255, 255);
@@ -429,6 +434,35 @@ TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
   ASSERT_TRUE(shot);
   ExpectProbes(PixelImage{shot->width, shot->height, shot->reload()}, {{{0, 0}, kRed}, {{-100, 200}, kRed}});
   std::filesystem::remove_all(dir);
+}
+
+// A resized window gives the game its pixels in the shape of the screen it started with, so that the
+// picture is drawn at the window's own scale, letterboxed.
+TEST(RendererWindow, TheGamesScreenIsTheWindowsPixelsInTheGamesShape) {
+  WindowOnDriver w("dummy");
+  ASSERT_TRUE(w.presentation.HasWindow());
+  auto* red = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+  red->mColor = {1, 0, 0, 1};
+  red->mSize = {2000, 600};
+  SDL_Window* window = LastWindow();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int width;
+    int height;
+    int screenWidth;
+    int screenHeight;
+  };
+  for (const Case& c : {Case{400, 800, 400, 800}, Case{500, 800, 400, 800}, Case{300, 800, 300, 600},
+                        Case{200, 400, 200, 400}}) {
+    SDL_SetWindowSize(window, c.width, c.height);
+    w.engine.Step(1.0 / 60);
+    EXPECT_EQ(w.engine.ScreenWidth(), c.screenWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(w.engine.ScreenHeight(), c.screenHeight) << c.width << " x " << c.height;
+    const PixelImage image = w.presentation.Capture();
+    EXPECT_EQ(image.width, c.screenWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(image.height, c.screenHeight) << c.width << " x " << c.height;
+    ExpectProbes(image, {{{0, 0}, kRed}, {{0, 295}, kRed}, {{0, -295}, kRed}});
+  }
 }
 
 TEST(RendererFont, CoversChineseAndLatinAndGrowsWithTheText) {
