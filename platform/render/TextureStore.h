@@ -97,7 +97,6 @@ class TextureStore {
 
   std::size_t Bytes() const { return mBytes; }
   std::size_t Size() const { return mOrder.size(); }
-  std::size_t Budget() const { return mBudget; }
   void SetBudget(std::size_t bytes) { mBudget = bytes; }
 
  private:
