@@ -15,6 +15,7 @@
 #include "platform/sdl/EngineComponents.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/ui/UiEventSystem.h"
 #include "toolkit/QZCanvas.h"
 
 namespace {
@@ -57,7 +58,8 @@ class PlayScene {
     if (drawing == Drawing::kAlways)
       mRenderer->Invalidate();
     if (drawing != Drawing::kNone)
-      mRenderer->Draw(mEngine->GetScene(), mTarget.Width(), mTarget.Height());
+      mRenderer->Draw(mEngine->GetScene(), mTarget.Width(), mTarget.Height(),
+                      mEngine->GetClock().unscaledTime);
   }
 
   platform::Engine& GetEngine() { return *mEngine; }
@@ -112,5 +114,14 @@ void BM_PlayFrameIdle(benchmark::State& state) {
   RunFrames(state, scene, Drawing::kWhenChanged);
 }
 BENCHMARK(BM_PlayFrameIdle)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A pointer over the board, as every mouse move asks: the topmost UI object under it.
+void BM_PlaySceneHitTest(benchmark::State& state) {
+  PlayScene scene(1080, 1920);
+  const platform::Scene& played = scene.GetEngine().GetScene();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::UiEventSystem::HitTest(played, {540, 1100}, 1080, 1920));
+}
+BENCHMARK(BM_PlaySceneHitTest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

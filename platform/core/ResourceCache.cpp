@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -143,6 +145,18 @@ std::shared_ptr<const T> LoadCached(std::map<std::string, std::shared_ptr<const 
   return slot;
 }
 
+// What a resource read from a file was decoded to, given once, then the file decoded again by `again`:
+// the resource keeps nothing that its user holds a copy of.
+template <typename T, typename Again>
+std::function<std::vector<T>()> FirstThenAgain(std::vector<T> first, Again again) {
+  auto held = std::make_shared<std::vector<T>>(std::move(first));
+  return [held, again]() -> std::vector<T> {
+    if (!held->empty())
+      return std::exchange(*held, {});
+    return again();
+  };
+}
+
 std::string SceneFile(const std::string& name) {
   return "Scenes/" + name;
 }
@@ -155,22 +169,25 @@ std::shared_ptr<const Sprite> ResourceCache::LoadSprite(const std::string& path)
   const std::string file = DiskFile(path, ".png");
   return LoadCached(mSprites, path, file, "sprite", [&](const std::string& bytes, std::string& reason) {
     auto sprite = DecodeSprite(bytes, reason);
-    if (sprite) {
-      sprite->path = path;
-      sprite->reload = [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
-        std::string again;
-        std::string why;
-        std::optional<Sprite> decoded;
-        if (ReadFile(file, again, why) == ReadResult::kRead)
-          decoded = DecodeSprite(again, why);
-        if (decoded && (decoded->width != width || decoded->height != height))
-          why = "its size changed";
-        else if (decoded)
-          return std::move(decoded->rgba);
-        Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
-        return {};
-      };
-    }
+    if (!sprite)
+      return sprite;
+    sprite->path = path;
+    sprite->reload = FirstThenAgain(
+        std::move(sprite->rgba),
+        [file, width = sprite->width, height = sprite->height]() -> std::vector<std::uint8_t> {
+          std::string again;
+          std::string why;
+          std::optional<Sprite> decoded;
+          if (ReadFile(file, again, why) == ReadResult::kRead)
+            decoded = DecodeSprite(again, why);
+          if (decoded && (decoded->width != width || decoded->height != height))
+            why = "its size changed";
+          else if (decoded)
+            return std::move(decoded->rgba);
+          Log::Error("Cannot load sprite " + file + " again: " + (why.empty() ? "it is gone" : why));
+          return {};
+        });
+    sprite->rgba = {};
     return sprite;
   });
 }
@@ -195,10 +212,30 @@ std::shared_ptr<const AudioClip> ResourceCache::LoadClip(const std::string& path
                       std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found;
   if (vorbis)
     file = DiskFile(path, ".ogg");
+  const auto decode = [vorbis](const std::string& bytes, std::string& reason) {
+    return DecodeClip(vorbis ? ClipFormat::kOggVorbis : ClipFormat::kWave, bytes, reason);
+  };
   return LoadCached(mClips, path, file, "clip", [&](const std::string& bytes, std::string& reason) {
-    auto clip = DecodeClip(vorbis ? ClipFormat::kOggVorbis : ClipFormat::kWave, bytes, reason);
-    if (clip)
-      clip->path = path;
+    auto clip = decode(bytes, reason);
+    if (!clip)
+      return clip;
+    clip->path = path;
+    clip->fileSamples = clip->samples.size();
+    clip->reload = FirstThenAgain(
+        std::move(clip->samples), [file, decode, count = clip->fileSamples]() -> std::vector<std::int16_t> {
+          std::string again;
+          std::string why;
+          std::optional<AudioClip> decoded;
+          if (ReadFile(file, again, why) == ReadResult::kRead)
+            decoded = decode(again, why);
+          if (decoded && decoded->samples.size() != count)
+            why = "its length changed";
+          else if (decoded)
+            return std::move(decoded->samples);
+          Log::Error("Cannot load clip " + file + " again: " + (why.empty() ? "it is gone" : why));
+          return {};
+        });
+    clip->samples = {};
     return clip;
   });
 }

@@ -107,8 +107,9 @@ bool RoutineRunner::Resume(Running& running, double scaledSeconds, double realSe
       return false;
     const Routine::Step& step = steps[running.next];
     if (step.kind == Routine::Step::Kind::kCall) {
-      // Built before the call: the step may destroy the object whose path names it.
-      const std::string what = "Routine of " + owner->TypeName() + " on '" + owner->Object().PathName() + "'";
+      // Held so that a failure can still name it when the step destroyed it: then only by its own name,
+      // since its ancestors may be gone.
+      const std::shared_ptr<const SceneObject> object = owner->Object().shared_from_this();
       bool finished = false;
       RunGuarded(
           [&] {
@@ -116,7 +117,10 @@ bool RoutineRunner::Resume(Running& running, double scaledSeconds, double realSe
               step.call();
             finished = true;
           },
-          [&what] { return what; });
+          [&] {
+            return "Routine of " + owner->TypeName() + " on '" +
+                   (object->IsDestroyed() ? object->Name() : object->PathName()) + "'";
+          });
       if (!finished || owner->IsDestroyed())
         return false;
     } else {

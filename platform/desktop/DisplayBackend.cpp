@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/ScreenFit.h"
+
 namespace platform {
 
 WindowPlacement DisplayBackend::Place(int gameWidth, int gameHeight, bool fullscreen) {
@@ -43,12 +45,35 @@ std::string DisplayBackend::EmulatedGpu(SDL_Renderer* renderer) {
   return "";
 }
 
-std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window*, ScreenSize) {
-  return std::nullopt;
+std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current, ScreenSize shape) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  // A minimised window may report no pixels: the game keeps its screen.
+  if (width <= 0 || height <= 0)
+    return std::nullopt;
+  const ScreenSize wanted = LargestOfShape({width, height}, shape);
+  if (wanted == current)
+    return std::nullopt;
+  return wanted;
 }
 
-void DisplayBackend::Present(SDL_Window*, SDL_Renderer* renderer, const std::vector<SDL_Rect>*) {
-  SDL_RenderPresent(renderer);
+std::size_t DisplayBackend::TextureBudget() {
+  return std::size_t{64} << 20;
+}
+
+// SDL's software renderer draws into the window's surface, all of which its presentation sends to the
+// screen; only the changed areas need to go.
+void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
+                             const std::vector<SDL_Rect>* changed) {
+  if (changed == nullptr) {
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  SDL_RenderFlush(renderer);
+  if (!changed->empty() &&
+      SDL_UpdateWindowSurfaceRects(window, changed->data(), static_cast<int>(changed->size())) != 0)
+    SDL_RenderPresent(renderer);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/FramePacing.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -20,10 +21,7 @@ void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
       afterFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
     const int rate = engine.GetClock().targetFrameRate > 0 ? engine.GetClock().targetFrameRate : 60;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    next += frame;
-    // After a stall, start counting again from now instead of rushing to catch up.
-    if (next < Clock::now())
-      next = Clock::now() + frame;
+    next = NextFrameDue(next, frame, Clock::now());
     std::this_thread::sleep_until(next);
   }
 }

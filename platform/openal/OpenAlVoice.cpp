@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -106,7 +107,10 @@ bool OpenAlVoice::Upload(const AudioClip& clip) {
                " channels; only mono and stereo play.");
     return false;
   }
-  const std::size_t samples = clip.samples.size() - clip.samples.size() % std::size_t(clip.channels);
+  // A clip read from a file hands its samples over: the buffer keeps its own copy.
+  const std::vector<std::int16_t> taken = clip.reload ? clip.reload() : std::vector<std::int16_t>();
+  const std::vector<std::int16_t>& all = clip.reload ? taken : clip.samples;
+  const std::size_t samples = all.size() - all.size() % std::size_t(clip.channels);
   if (samples == 0 || clip.sampleRate <= 0)
     return false;
   if (mBuffer == 0) {
@@ -116,7 +120,7 @@ bool OpenAlVoice::Upload(const AudioClip& clip) {
       return false;
     }
   }
-  alBufferData(mBuffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
+  alBufferData(mBuffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, all.data(),
                static_cast<ALsizei>(samples * sizeof(std::int16_t)), clip.sampleRate);
   return CheckAl(("load clip '" + clip.path + "'").c_str());
 }

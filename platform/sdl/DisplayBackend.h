@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,15 +36,19 @@ class DisplayBackend {
   static std::string SoftwareReason();
   // The name of a CPU-emulated GPU behind an accelerated renderer just made, or empty.
   static std::string EmulatedGpu(SDL_Renderer* renderer);
-  // The game's screen size the display now asks for, when it differs from `current`: in the browser
-  // the canvas after a resize or rotation, portrait only (a landscape canvas first gets the portrait
-  // size that fits its height) and keeping the first screen's shape, which the game laid its canvas out
-  // for (the page shapes the canvas's box to it); never on the desktop, whose window letterboxes a fixed
-  // size.
-  static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current);
+  // The game's screen size the display now asks for, when it differs from `current`: the window's
+  // pixels, letterboxed to the shape the game laid its canvas out for, so that pictures are drawn at
+  // their size on the screen. On the desktop that is `shape`, the screen the game started with; in the
+  // browser the canvas after a resize or rotation, portrait only (a landscape canvas first gets the
+  // portrait size that fits its height) and keeping the first canvas's shape (the page shapes the
+  // canvas's box to it).
+  static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current, ScreenSize shape);
+  // The bytes the renderer may keep for the pictures it draws from (textures, resized copies, decoded
+  // pixels): a browser's memory is the page's, which a phone keeps small.
+  static std::size_t TextureBudget();
   // Shows the renderer's frame. `changed` (window pixels, software renderer only, the whole window
-  // when all may differ) holds what differs from the frame shown before; the browser copies only those
-  // areas into its canvas. Null for a GPU renderer.
+  // when all may differ) holds what differs from the frame shown before: only those areas go to the
+  // screen. Null for a GPU renderer.
   static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed);
 };
 

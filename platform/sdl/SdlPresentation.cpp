@@ -100,6 +100,10 @@ void SdlPresentation::DispatchUiEvents() {
 void SdlPresentation::Draw() {
   if (!mWindow && !mOptions.drawEachFrame && !mScreenshotPending)
     return;
+  // The screenshot reads a frame drawn for it: after a frame that drew nothing a GPU's back buffer
+  // holds no defined picture.
+  if (mScreenshotPending && mRenderer)
+    mRenderer->Invalidate();
   const bool drawn = Render();
   if (mScreenshotPending) {
     mScreenshotPending = false;
@@ -200,8 +204,9 @@ bool SdlPresentation::Render() {
   if (!mRenderer)
     return false;
   bool drawn = false;
-  RunGuarded([&] { drawn = mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight); },
-             [] { return "Drawing the frame"; });
+  RunGuarded(
+      [&] { drawn = mRenderer->Draw(mEngine.GetScene(), mWidth, mHeight, mEngine.GetClock().unscaledTime); },
+      [] { return "Drawing the frame"; });
   mDrawn = true;
   return drawn;
 }

@@ -65,6 +65,8 @@ class SdlPresentation : public Presentation {
   bool CanDraw() const { return mRenderer != nullptr; }
   // True unless a window draws through the GPU.
   bool DrawsInSoftware() const;
+  // The renderer, once there is a target to draw into (measurements read what it has made).
+  const Renderer* Drawing() const { return mRenderer.get(); }
   const std::string& FontPath() const { return mFontPath; }
 
  private:

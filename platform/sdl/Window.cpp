@@ -33,7 +33,7 @@ Placement PlacementOf(SDL_Renderer* renderer) {
 }  // namespace
 
 Window::Window(const WindowOptions& options)
-    : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)) {
+    : mWidth(std::max(options.width, 1)), mHeight(std::max(options.height, 1)), mShape{mWidth, mHeight} {
   const WindowPlacement place = DisplayBackend::Place(mWidth, mHeight, options.fullscreen);
   mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              place.width, place.height, place.flags);
@@ -88,7 +88,7 @@ void Window::SetScreenSize(int width, int height) {
 std::optional<ScreenSize> Window::FollowDisplay() {
   if (mWindow == nullptr)
     return std::nullopt;
-  const std::optional<ScreenSize> size = DisplayBackend::Follow(mWindow, {mWidth, mHeight});
+  const std::optional<ScreenSize> size = DisplayBackend::Follow(mWindow, {mWidth, mHeight}, mShape);
   if (size)
     SetScreenSize(size->width, size->height);
   return size;

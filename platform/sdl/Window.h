@@ -16,14 +16,16 @@ namespace platform {
 
 struct WindowOptions {
   std::string title = "fruitlink";
-  // The game's screen in pixels; the window opens at this size and letterboxes it when resized.
+  // The game's first screen in pixels: the window opens at this size, and its shape stays the game's.
   int width = 540;
   int height = 960;
   bool fullscreen = false;
 };
 
 // A resizable window with an SDL renderer, accelerated where possible and SDL's software renderer
-// otherwise. The game always sees the configured screen size. A failure is logged and leaves Ok() false.
+// otherwise. The game's screen is the window's pixels letterboxed to the first screen's shape (see
+// FollowDisplay), so that nothing is scaled on its way to the window. A failure is logged and leaves
+// Ok() false.
 class Window {
  public:
   explicit Window(const WindowOptions& options);
@@ -36,8 +38,8 @@ class Window {
   bool IsSoftware() const { return mSoftware; }
   // Changes the game's screen size that the window letterboxes.
   void SetScreenSize(int width, int height);
-  // Takes the game's screen size the display now asks for (the browser's canvas after a resize or
-  // rotation) and returns it; nothing when it stays (always on the desktop).
+  // Takes the game's screen size the window now asks for (after a resize, a change to full screen, the
+  // browser's canvas after a rotation) and returns it; nothing when it stays.
   std::optional<ScreenSize> FollowDisplay();
   // Shows the frame drawn; `changed` (screen pixels) holds what differs from the frame shown before, or
   // is null when all may differ.
@@ -51,6 +53,8 @@ class Window {
   bool mSoftware = false;
   int mWidth = 0;
   int mHeight = 0;
+  // The shape the game laid its canvas out for.
+  ScreenSize mShape;
 };
 
 }  // namespace platform

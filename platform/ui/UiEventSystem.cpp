@@ -44,6 +44,46 @@ void Deliver(const Ref<SceneObject>& ref, Hook hook, const char* name, const Poi
   }
 }
 
+bool Shown(const SceneObject& object) {
+  return object.ActiveSelf() && !object.IsDestroyed();
+}
+
+bool Catches(const UiNode& node, const Vec2& point) {
+  const Image* image = node.object->GetComponent<Image>();
+  if (image == nullptr || !image->mCatchPointer)
+    return false;
+  Vec2 local;
+  return node.ToLocal(point, local) && std::fabs(local.x) <= image->mSize.x * 0.5f &&
+         std::fabs(local.y) <= image->mSize.y * 0.5f;
+}
+
+// The topmost catching object of a canvas's subtree: drawing order reversed (later children first,
+// children before their parent), walked in place since every pointer event, moves included, asks.
+SceneObject* TopmostIn(const UiNode& node, const Vec2& point) {
+  const auto& children = node.object->Children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (!Shown(**child))
+      continue;
+    if (SceneObject* hit = TopmostIn(node.Child(**child), point))
+      return hit;
+  }
+  return Catches(node, point) ? node.object : nullptr;
+}
+
+// The same over the canvases under an object, later ones first.
+SceneObject* TopmostUnder(SceneObject& object, const Vec2& point) {
+  if (!Shown(object))
+    return nullptr;
+  if (object.GetComponent<Canvas>() != nullptr)
+    return TopmostIn(UiNode{&object, {}, 0, {1, 1}}, point);
+  const auto& children = object.Children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (SceneObject* hit = TopmostUnder(**child, point))
+      return hit;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UiEventSystem::Push(const PointerAction& action) {
@@ -66,17 +106,10 @@ void UiEventSystem::Dispatch(const Scene& scene, int screenWidth, int screenHeig
 SceneObject* UiEventSystem::HitTest(const Scene& scene, const Vec2& screen, int screenWidth,
                                     int screenHeight) {
   const Vec2 point = Canvas::ScreenToCanvas(screen, screenWidth, screenHeight);
-  const std::vector<UiNode> nodes = UiNode::Collect(scene);
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    const Image* image = it->object->GetComponent<Image>();
-    if (image == nullptr || !image->mCatchPointer)
-      continue;
-    Vec2 local;
-    if (!it->ToLocal(point, local))
-      continue;
-    if (std::fabs(local.x) <= image->mSize.x * 0.5f && std::fabs(local.y) <= image->mSize.y * 0.5f) {
-      return it->object;
-    }
+  const auto& roots = scene.Roots();
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+    if (SceneObject* hit = TopmostUnder(**root, point))
+      return hit;
   }
   return nullptr;
 }

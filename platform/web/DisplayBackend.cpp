@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/ScreenFit.h"
+
 namespace platform {
 
 namespace {
@@ -43,17 +45,6 @@ ScreenSize PortraitFit(ScreenSize pixels) {
 std::optional<ScreenSize>& GameShape() {
   static std::optional<ScreenSize> shape;
   return shape;
-}
-
-// The largest size of the shape within the canvas; the canvas's own when it has that shape to a pixel.
-ScreenSize WithShape(ScreenSize pixels, ScreenSize shape) {
-  const double aspect = static_cast<double>(shape.width) / shape.height;
-  const double width = pixels.height * aspect;
-  if (std::abs(pixels.width - width) <= 1)
-    return pixels;
-  if (pixels.width > width)
-    return {std::max(1, static_cast<int>(std::lround(width))), pixels.height};
-  return {pixels.width, std::max(1, static_cast<int>(std::lround(pixels.width / aspect)))};
 }
 
 // The unmasked name of the renderer behind the browser's WebGL when it is a CPU rasteriser, "none"
@@ -149,7 +140,8 @@ std::string DisplayBackend::EmulatedGpu(SDL_Renderer*) {
   return "";
 }
 
-std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current) {
+// The page's first shape governs, not the one the game was started with.
+std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current, ScreenSize) {
   const ScreenSize pixels = CanvasPixels();
   int width = 0;
   int height = 0;
@@ -160,10 +152,14 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
     GameShape() = PortraitFit(pixels);
     KeepCanvasShape();
   }
-  const ScreenSize wanted = WithShape(pixels, *GameShape());
+  const ScreenSize wanted = LargestOfShape(pixels, *GameShape());
   if (wanted == current)
     return std::nullopt;
   return wanted;
+}
+
+std::size_t DisplayBackend::TextureBudget() {
+  return std::size_t{48} << 20;
 }
 
 // SDL's own presentation copies the whole surface into the canvas on every frame; at a phone's

@@ -95,7 +95,9 @@ TEST_F(HeadlessDriver, ClicksScreenshotsAndDumps) {
   ASSERT_EQ(shot->width, 1080);
   ASSERT_EQ(shot->height, 1920);
   // Off the label's glyphs, inside the orange play button.
-  const std::uint8_t* pixel = &shot->rgba[(1280 * 1080 + 240) * 4];
+  const std::vector<std::uint8_t> pixels = shot->reload();
+  ASSERT_EQ(pixels.size(), std::size_t{1080} * 1920 * 4);
+  const std::uint8_t* pixel = &pixels[(1280 * 1080 + 240) * 4];
   EXPECT_GT(pixel[0], 230);
   EXPECT_NEAR(pixel[1], 128, 10);
   EXPECT_LT(pixel[2], 20);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/ResourceCache.h"
+#include "tests/support/SpritePixels.h"
 
 namespace {
 
@@ -79,9 +80,10 @@ std::map<std::string, std::string> ReadTree(const fs::path& pRoot) {
 }
 
 int MaxAlpha(const Sprite& pSprite) {
+  const std::vector<std::uint8_t> rgba = PixelsOf(pSprite).rgba;
   int alpha = 0;
-  for (std::size_t i = 3; i < pSprite.rgba.size(); i += 4) {
-    alpha = std::max<int>(alpha, pSprite.rgba[i]);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    alpha = std::max<int>(alpha, rgba[i]);
   }
   return alpha;
 }
@@ -202,20 +204,19 @@ TEST(AssetBaker, EveryLanguageFormOfAWordFitsTheSimplifiedFormsPlace) {
       EXPECT_EQ(form->width, simplified->width);
       EXPECT_EQ(form->height, simplified->height);
       EXPECT_GT(MaxAlpha(*form), 200);
+      const platform::PixelImage pixels = PixelsOf(*form);
       // Traditional may write a word as Simplified does (得分); English never does.
       if (std::string(suffix) == "_EN") {
-        EXPECT_TRUE(form->rgba != simplified->rgba) << "the English form shows the Chinese word";
+        EXPECT_TRUE(pixels.rgba != PixelsOf(*simplified).rgba) << "the English form shows the Chinese word";
       }
       int edgeAlpha = 0;
       for (int y = 0; y < form->height; ++y) {
         for (int x : {0, form->width - 1})
-          edgeAlpha =
-              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+          edgeAlpha = std::max<int>(edgeAlpha, pixels.At(x, y)[3]);
       }
       for (int x = 0; x < form->width; ++x) {
         for (int y : {0, form->height - 1})
-          edgeAlpha =
-              std::max<int>(edgeAlpha, form->rgba[(static_cast<std::size_t>(y) * form->width + x) * 4 + 3]);
+          edgeAlpha = std::max<int>(edgeAlpha, pixels.At(x, y)[3]);
       }
       EXPECT_LT(edgeAlpha, 8) << "the word touches the picture's edge";
     }
@@ -247,7 +248,7 @@ TEST(AssetBaker, AnimationFramesChangeAndTheBurstFadesOut) {
       const auto current = cache.LoadSprite(Numbered(base, frame));
       ASSERT_NE(previous, nullptr);
       ASSERT_NE(current, nullptr);
-      EXPECT_NE(previous->rgba, current->rgba) << animation.mName << " frame " << frame;
+      EXPECT_NE(PixelsOf(*previous).rgba, PixelsOf(*current).rgba) << animation.mName << " frame " << frame;
     }
   }
   const auto first = cache.LoadSprite("Assets/GameRes/Sprite/Animate/GL_NewBomb01");
@@ -288,15 +289,16 @@ TEST(AssetBaker, SoundsAreModerateMonoClipsThatStartAndEndSilent) {
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->DurationSeconds(), sound.mMinSeconds);
     EXPECT_LE(clip->DurationSeconds(), sound.mMaxSeconds);
+    const std::vector<std::int16_t> samples = clip->reload();
     int peak = 0;
-    for (const std::int16_t sample : clip->samples) {
+    for (const std::int16_t sample : samples) {
       peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
     // Between -7 and -2.5 dBFS: audible, never clipping.
     EXPECT_GT(peak, 14600);
     EXPECT_LT(peak, 24600);
-    EXPECT_LE(std::abs(clip->samples.front()), 64);
-    EXPECT_LE(std::abs(clip->samples.back()), 64);
+    EXPECT_LE(std::abs(samples.front()), 64);
+    EXPECT_LE(std::abs(samples.back()), 64);
   }
 }
 
@@ -305,17 +307,18 @@ TEST(AssetBaker, MusicLoopsOnWholeBarsWithAQuietSeam) {
   ResourceCache cache(Baked().Root().string());
   const auto clip = cache.LoadClip("Sound/GL_Bk");
   ASSERT_NE(clip, nullptr);
+  const std::vector<std::int16_t> samples = clip->reload();
   // Two seconds a bar: four beats at 120 a minute.
   constexpr std::size_t kBar = 2 * 44100;
-  EXPECT_EQ(clip->samples.size() % kBar, 0u);
+  EXPECT_EQ(samples.size() % kBar, 0u);
   int tail = 0;
-  for (std::size_t i = clip->samples.size() - 4410; i < clip->samples.size(); ++i) {
-    tail = std::max(tail, std::abs(static_cast<int>(clip->samples[i])));
+  for (std::size_t i = samples.size() - 4410; i < samples.size(); ++i) {
+    tail = std::max(tail, std::abs(static_cast<int>(samples[i])));
   }
   EXPECT_LT(tail, 33) << "every note has died away in the loop's last 0.1 s";
   int opening = 0;
   for (std::size_t i = 0; i < 20; ++i) {
-    opening = std::max(opening, std::abs(static_cast<int>(clip->samples[i])));
+    opening = std::max(opening, std::abs(static_cast<int>(samples[i])));
   }
   EXPECT_LT(opening, 1000) << "the first notes rise from silence";
 }
@@ -341,20 +344,22 @@ TEST(AssetBaker, VorbisSoundsDecodeCloseToTheirWav) {
     ASSERT_NE(ogg, nullptr);
     EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
     EXPECT_EQ(ogg->channels, wav->channels);
-    ASSERT_EQ(ogg->samples.size(), wav->samples.size());
+    const std::vector<std::int16_t> wavSamples = wav->reload();
+    const std::vector<std::int16_t> oggSamples = ogg->reload();
+    ASSERT_EQ(oggSamples.size(), wavSamples.size());
     double signal = 0;
     double difference = 0;
     int worst = 0;
-    for (std::size_t i = 0; i < wav->samples.size(); ++i) {
-      const int d = static_cast<int>(ogg->samples[i]) - static_cast<int>(wav->samples[i]);
-      signal += static_cast<double>(wav->samples[i]) * wav->samples[i];
+    for (std::size_t i = 0; i < wavSamples.size(); ++i) {
+      const int d = static_cast<int>(oggSamples[i]) - static_cast<int>(wavSamples[i]);
+      signal += static_cast<double>(wavSamples[i]) * wavSamples[i];
       difference += static_cast<double>(d) * d;
       worst = std::max(worst, std::abs(d));
     }
     EXPECT_GT(10 * std::log10(signal / difference), 30.0);
     EXPECT_LT(worst, 3277) << "no sample strays by a tenth of full scale";
-    EXPECT_LE(std::abs(ogg->samples.front()), 64);
-    EXPECT_LE(std::abs(ogg->samples.back()), 64);
+    EXPECT_LE(std::abs(oggSamples.front()), 64);
+    EXPECT_LE(std::abs(oggSamples.back()), 64);
     oggBytes += fs::file_size(Baked().Root() / (path + ".ogg"));
     wavBytes += fs::file_size(Baked().Root() / (path + ".wav"));
   }

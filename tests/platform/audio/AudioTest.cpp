@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/openal/AudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ResourceCache.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PlaybackClock.h"
 #include "platform/audio/SilentVoice.h"
@@ -218,6 +222,25 @@ class AudioSourceTest : public ::testing::Test {
   SceneObject* object = nullptr;
   AudioSource* source = nullptr;
 };
+
+// A clip read from a file hands its samples to the first voice that plays it; a second voice of the
+// same clip plays what the file gives again.
+TEST_F(AudioSourceTest, ClipsReadFromFilesPlayOnEveryVoice) {
+  ResourceCache files(FRUITLINK_ASSETS_DIR);
+  const std::shared_ptr<const AudioClip> clip = files.LoadClip("Sound/Choose");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(clip->reload);
+  auto* second = engine.GetScene().CreateObject("Second")->AddComponent<AudioSource>();
+  for (AudioSource* voice : {source, second}) {
+    voice->SetClip(clip);
+    voice->Play();
+    EXPECT_GT(Rms(Frames(5)), 100) << voice->Object().Name();
+    voice->Stop();
+    Frames(1);
+  }
+  for (const LogLine& line : Log::Recent())
+    EXPECT_NE(line.level, LogLine::Level::kError) << line.text;
+}
 
 TEST_F(AudioSourceTest, SettingsMadeBeforeThePlayReachTheVoice) {
   source->SetClip(SineClip());

@@ -152,7 +152,7 @@ TEST_F(ResourceCacheTest, DecodesPngOfAnyChannelCountToRgba) {
     EXPECT_EQ(sprite->path, path);
     EXPECT_EQ(sprite->width, 3);
     EXPECT_EQ(sprite->height, 2);
-    EXPECT_EQ(sprite->rgba, c.rgba) << c.channels << " channels";
+    EXPECT_EQ(sprite->reload(), c.rgba) << c.channels << " channels";
   }
   EXPECT_TRUE(Errors().empty());
 }
@@ -280,7 +280,7 @@ TEST_F(ResourceCacheTest, DecodesPcmWav) {
     EXPECT_EQ(clip->path, path);
     EXPECT_EQ(clip->sampleRate, c.sampleRate) << c.name;
     EXPECT_EQ(clip->channels, c.channels) << c.name;
-    EXPECT_EQ(clip->samples, c.samples) << c.name;
+    EXPECT_EQ(clip->reload(), c.samples) << c.name;
   }
   EXPECT_TRUE(Errors().empty());
 }
@@ -357,7 +357,8 @@ TEST_F(ResourceCacheTest, ReadsTheOggWhereThereIsNoWav) {
     } else {
       ASSERT_NE(clip, nullptr) << (Errors().empty() ? "" : Errors().back());
       EXPECT_EQ(clip->path, path);
-      EXPECT_EQ(clip->samples.size(), c.samples);
+      EXPECT_EQ(clip->SampleCount(), c.samples);
+      EXPECT_EQ(clip->reload().size(), c.samples);
       EXPECT_EQ(clip->channels, 1);
     }
     const std::vector<std::string> errors = Errors();
@@ -376,14 +377,47 @@ TEST_F(ResourceCacheTest, ReadsTheOggWhereThereIsNoWav) {
   }
 }
 
-// A sprite read from a file can decode its pixels again, and says so when the file has gone bad.
+// A clip read from a file keeps no samples, as the sound device keeps its own: it hands over those read
+// with it once, then decodes the file again, and says so when the file has gone bad.
+TEST_F(ResourceCacheTest, ClipsFromFilesHandTheirSamplesOverOnce) {
+  const auto wav = [](const std::vector<std::int16_t>& samples) {
+    return Riff(Fmt(1, 1, 8000, 16) + Chunk("data", Pcm16(samples)));
+  };
+  WriteRes("Beep.wav", wav({1, 2, 3}));
+  auto cache = NewCache();
+  const auto clip = cache.LoadClip("Beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->samples.empty());
+  EXPECT_EQ(clip->SampleCount(), 3u);
+  EXPECT_DOUBLE_EQ(clip->DurationSeconds(), 3.0 / 8000);
+  WriteRes("Beep.wav", wav({4, 5, 6}));
+  EXPECT_EQ(clip->reload(), (std::vector<std::int16_t>{1, 2, 3})) << "the samples read with the clip";
+  EXPECT_EQ(clip->reload(), (std::vector<std::int16_t>{4, 5, 6})) << "then the file read again";
+  EXPECT_TRUE(Errors().empty());
+
+  WriteRes("Beep.wav", wav({1, 2}));
+  EXPECT_TRUE(clip->reload().empty());
+  fs::remove(mRoot / "Beep.wav");
+  EXPECT_TRUE(clip->reload().empty());
+  const std::string file = cache.FileFor("Beep", ".wav");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot load clip " + file + " again: its length changed",
+                                                "Cannot load clip " + file + " again: it is gone"}));
+  cache.AddClip("Memory", AudioClip{});
+  EXPECT_FALSE(cache.LoadClip("Memory")->reload) << "a clip made in memory keeps its samples";
+}
+
+// A sprite read from a file keeps no pixels, as the drawing layer keeps its own: it hands over those read
+// with it once, then decodes the file again, and says so when the file has gone bad.
 TEST_F(ResourceCacheTest, SpritesFromFilesReadTheirPixelsAgain) {
   WriteRes("Pic.png", Png(2, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}));
   auto cache = NewCache();
   const auto sprite = cache.LoadSprite("Pic");
   ASSERT_NE(sprite, nullptr);
   ASSERT_TRUE(sprite->reload);
-  EXPECT_EQ(sprite->reload(), sprite->rgba);
+  EXPECT_TRUE(sprite->rgba.empty());
+  WriteRes("Pic.png", Png(2, 1, 4, {8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(sprite->reload(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "read with the sprite";
+  EXPECT_EQ(sprite->reload(), (std::vector<std::uint8_t>{8, 7, 6, 5, 4, 3, 2, 1})) << "then the file again";
   EXPECT_TRUE(Errors().empty());
 
   WriteRes("Pic.png", Png(1, 1, 4, {1, 2, 3, 4}));

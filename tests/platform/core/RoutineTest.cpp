@@ -197,4 +197,18 @@ TEST_F(RoutineFrames, StepThatThrowsIsLoggedAndDropsOnlyItsRoutine) {
   EXPECT_EQ(engine.GetClock().frameCount, 20);
 }
 
+// The failure is named after the step has run: a step that destroyed its object, ancestors and all,
+// names it by its own name.
+TEST_F(RoutineFrames, StepThatDestroysItsObjectAndThrowsIsLoggedByTheObjectsName) {
+  SceneObject* board = engine.GetScene().CreateObject("Board");
+  Probe& tile = *engine.GetScene().CreateObject("Tile", board)->AddComponent<Probe>();
+  tile.StartRoutine(Routine().Wait(0.05).Then([board] {
+    board->Destroy();
+    throw std::runtime_error("gone");
+  }));
+  Frames(10);
+  EXPECT_TRUE(Log::Contains("Routine of Probe on 'Tile' threw: gone"));
+  EXPECT_EQ(engine.GetRoutines().ActiveCount(), 0u);
+}
+
 }  // namespace

@@ -50,12 +50,14 @@ class RendererRedraw : public ::testing::Test {
     image->mSprite = Checker(64);
     image->mSize = {32, 32};
   }
-  bool Draw() { return renderer.Draw(engine.GetScene(), 300, 600); }
+  // A frame at 60 a second.
+  bool Draw() { return renderer.Draw(engine.GetScene(), 300, 600, seconds += 1.0 / 60); }
 
   Engine engine{ScreenOptions(300, 600)};
   OffscreenTarget target{300, 600};
   Renderer renderer{target.Sdl(), ""};
   Image* image = nullptr;
+  double seconds = 0;
 };
 
 // An unchanged frame is not drawn again; anything that moves a pixel is.
@@ -167,11 +169,14 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
 }
 
 // A sprite that can read its pixels again gives them up once its copies are made and it has not needed
-// them for a while; a new size reads them again, and the screen shows what a sprite that kept them
+// them for half a second; a new size reads them again, and the screen shows what a sprite that kept them
 // would show.
 TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   const std::shared_ptr<Sprite> kept = Checker(64);
-  const std::shared_ptr<Sprite> reloaded = Checker(64);
+  const auto reloaded = std::make_shared<Sprite>();
+  reloaded->path = "Reloaded";
+  reloaded->width = 64;
+  reloaded->height = 64;
   int reads = 0;
   reloaded->reload = [&reads, pixels = kept->rgba] {
     ++reads;
@@ -184,12 +189,15 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   keeper->mSize = {32, 32};
   image->mSprite = reloaded;
   ASSERT_TRUE(Draw());
+  EXPECT_EQ(reads, 1);
+  const std::size_t keptBytes = 64 * 64 * 4;
+  const std::size_t withPixels = renderer.Store().Bytes();
   const PixelImage before = target.ReadPixels();
   for (int frame = 0; frame < 31; ++frame)
     Draw();
-  EXPECT_TRUE(reloaded->rgba.empty()) << "unused for a while";
+  EXPECT_EQ(renderer.Store().Bytes(), withPixels - keptBytes) << "unused for half a second";
   EXPECT_FALSE(kept->rgba.empty()) << "a sprite that cannot read them again keeps them";
-  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(reads, 1);
   renderer.Invalidate();
   ASSERT_TRUE(Draw());
   EXPECT_TRUE(before.rgba == target.ReadPixels().rgba) << "the resized copy stays while drawn";
@@ -198,7 +206,7 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   keeper->mSize = {48, 48};
   Draw();
   Draw();
-  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(reads, 2);
   const PixelImage picture = target.ReadPixels();
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 48; ++x) {
@@ -212,14 +220,17 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
 
 // When the pixels cannot be read again the picture is not drawn, with one error line, and nothing fails.
 TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
-  const std::shared_ptr<Sprite> sprite = Checker(64);
-  sprite->reload = [] { return std::vector<std::uint8_t>(); };
+  const auto sprite = std::make_shared<Sprite>();
+  sprite->path = "Checker";
+  sprite->width = 64;
+  sprite->height = 64;
+  sprite->reload = [first = Checker(64)->rgba]() mutable { return std::exchange(first, {}); };
   image->mSprite = sprite;
   Log::ClearRecent();
   ASSERT_TRUE(Draw());
   for (int frame = 0; frame < 31; ++frame)
     Draw();
-  ASSERT_TRUE(sprite->rgba.empty());
+  ASSERT_EQ(renderer.Store().Bytes(), 32u * 32u * 4u) << "only the resized copy is kept";
   image->mSize = {48, 48};
   Draw();
   Draw();

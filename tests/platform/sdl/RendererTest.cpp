@@ -13,13 +13,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResourceCache.h"
+#include "platform/input/InputEvent.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Utf8.h"
 #include "platform/sdl/SdlPresentation.h"
-#include "platform/sdl/TextureCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PresentationComponents.h"
@@ -287,7 +287,7 @@ TEST_F(RendererPixels, ScreenshotFileHoldsTheFrame) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, 400);
   ASSERT_EQ(shot->height, 800);
-  PixelImage read{shot->width, shot->height, shot->rgba};
+  PixelImage read{shot->width, shot->height, shot->reload()};
   ExpectProbes(read, {{{-100, 150}, kRed}, {{0, 0}, kBlack}});
   EXPECT_FALSE(presentation.SaveScreenshot((dir / "missing" / "shot.png").string()));
   EXPECT_TRUE(Log::Contains("The picture could not be written to '" +
@@ -331,7 +331,8 @@ TEST(RendererFallback, MissingFontLogsOnceAndDrawsNoText) {
 // A 200 x 400 engine whose presentation asks for a window from the given SDL video driver, with a canvas;
 // the driver is reset afterwards, also when a test stops early.
 struct WindowOnDriver {
-  explicit WindowOnDriver(const char* driver) : hint(driver) {}
+  explicit WindowOnDriver(const char* driver, std::string screenshots = "")
+      : hint(driver), screenshotDir(std::move(screenshots)) {}
   struct Hint {
     explicit Hint(const char* driver) {
       Log::SetConsole(false);
@@ -340,14 +341,16 @@ struct WindowOnDriver {
     }
     ~Hint() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
   } hint;
+  std::string screenshotDir;
   Engine engine{ScreenOptions(200, 400)};
-  SdlPresentation presentation{engine, Windowed()};
+  SdlPresentation presentation{engine, Windowed(screenshotDir)};
   Attached attach{engine, presentation};
   SceneObject* canvas = MakeCanvas();
 
-  static PresentationOptions Windowed() {
+  static PresentationOptions Windowed(const std::string& screenshotDir) {
     PresentationOptions options;
     options.headless = false;
+    options.screenshotDir = screenshotDir;
     return options;
   }
   SceneObject* MakeCanvas() {
@@ -386,6 +389,80 @@ TEST(RendererWindow, PicturesBlendByTheirAlphaInAWindowWithoutOne) {
   ring->mSize = {60, 60};
   w.engine.Step(1.0 / 60);
   ExpectProbes(w.presentation.Capture(), {{{0, 0}, kRed}, {{-25, 0}, kBlue}, {{0, 60}, kRed}});
+}
+
+// The window opened last, which is the test's own.
+SDL_Window* LastWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 4096; ++id) {
+    if (SDL_Window* found = SDL_GetWindowFromID(id))
+      window = found;
+  }
+  return window;
+}
+
+// The screenshot key saves a frame drawn for it: after a frame that drew nothing, a GPU's back buffer
+// holds no defined picture, which stands here as a window scribbled over behind the renderer's back.
+TEST(RendererWindow, ScreenshotKeySavesAFreshlyDrawnFrame) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "fruitlink-screenshot-key";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    WindowOnDriver w("dummy", dir.string());
+    ASSERT_TRUE(w.presentation.HasWindow());
+    auto* red = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+    red->mColor = {1, 0, 0, 1};
+    red->mSize = {300, 600};
+    w.engine.Step(1.0 / 60);
+    w.engine.Step(1.0 / 60);
+    SDL_Window* window = LastWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* target = SDL_GetRenderer(window);
+    SDL_SetRenderDrawColor(target, 0, 0, 255, 255);
+    SDL_RenderClear(target);
+    InputEvent key;
+    key.kind = InputEvent::Kind::kScreenshot;
+    w.presentation.InjectEvent(key);
+    w.engine.Step(1.0 / 60);
+  }
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  ResourceCache files(dir.string());
+  const auto shot = files.LoadSprite(shots[0].stem().string());
+  ASSERT_TRUE(shot);
+  ExpectProbes(PixelImage{shot->width, shot->height, shot->reload()}, {{{0, 0}, kRed}, {{-100, 200}, kRed}});
+  std::filesystem::remove_all(dir);
+}
+
+// A resized window gives the game its pixels in the shape of the screen it started with, so that the
+// picture is drawn at the window's own scale, letterboxed.
+TEST(RendererWindow, TheGamesScreenIsTheWindowsPixelsInTheGamesShape) {
+  WindowOnDriver w("dummy");
+  ASSERT_TRUE(w.presentation.HasWindow());
+  auto* red = w.engine.GetScene().CreateObject("Red", w.canvas)->AddComponent<Image>();
+  red->mColor = {1, 0, 0, 1};
+  red->mSize = {2000, 600};
+  SDL_Window* window = LastWindow();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int width;
+    int height;
+    int screenWidth;
+    int screenHeight;
+  };
+  for (const Case& c : {Case{400, 800, 400, 800}, Case{500, 800, 400, 800}, Case{300, 800, 300, 600},
+                        Case{200, 400, 200, 400}}) {
+    SDL_SetWindowSize(window, c.width, c.height);
+    w.engine.Step(1.0 / 60);
+    EXPECT_EQ(w.engine.ScreenWidth(), c.screenWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(w.engine.ScreenHeight(), c.screenHeight) << c.width << " x " << c.height;
+    const PixelImage image = w.presentation.Capture();
+    EXPECT_EQ(image.width, c.screenWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(image.height, c.screenHeight) << c.width << " x " << c.height;
+    ExpectProbes(image, {{{0, 0}, kRed}, {{0, 295}, kRed}, {{0, -295}, kRed}});
+  }
 }
 
 TEST(RendererFont, CoversChineseAndLatinAndGrowsWithTheText) {
@@ -433,66 +510,6 @@ TEST(RendererUtf8, DecodesCharactersAndReplacesBrokenSequences) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeUtf8(c.text), c.decoded) << c.text;
-}
-
-TEST(RendererTextureCache, DropsTheLeastRecentlyUsedWithinCountAndPixels) {
-  TextureCache byCount(2, 1000);
-  byCount.Insert("a", {nullptr, 1, 1});
-  byCount.Insert("b", {nullptr, 1, 1});
-  EXPECT_NE(byCount.Find("a"), nullptr);
-  byCount.Insert("c", {nullptr, 1, 1});
-  EXPECT_NE(byCount.Find("a"), nullptr);
-  EXPECT_EQ(byCount.Find("b"), nullptr);
-  EXPECT_NE(byCount.Find("c"), nullptr);
-
-  TextureCache byPixels(10, 100);
-  byPixels.Insert("wide", {nullptr, 10, 6});
-  byPixels.Insert("tall", {nullptr, 6, 10});
-  EXPECT_EQ(byPixels.Find("wide"), nullptr);
-  EXPECT_NE(byPixels.Find("tall"), nullptr);
-  EXPECT_EQ(byPixels.Size(), 1u);
-}
-
-// What goes unused for the given frames is dropped; an evicted texture lives to the next frame only when
-// this frame used it (its copy may still be drawn), else it goes at once.
-TEST(RendererTextureCache, DropsUnusedEntriesAndKeepsOnlyThisFramesEvicted) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(target, nullptr);
-  {
-    const auto texture = [&] {
-      return TextureCache::Entry{
-          SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2), 2, 2};
-    };
-    TextureCache cache(2, 1000);
-    cache.NewFrame();
-    cache.Insert("a", texture());
-    cache.Insert("b", texture());
-    cache.NewFrame();
-    EXPECT_NE(cache.Find("a"), nullptr);
-    cache.Insert("c", texture());
-    EXPECT_EQ(cache.Find("b"), nullptr);
-    EXPECT_EQ(cache.Pixels(), 8u) << "b, unused in this frame, is gone at once";
-    cache.Insert("d", texture());
-    EXPECT_EQ(cache.Find("a"), nullptr);
-    EXPECT_EQ(cache.Pixels(), 12u) << "a, found in this frame, lives on to the next";
-    cache.NewFrame();
-    EXPECT_EQ(cache.Pixels(), 8u);
-
-    EXPECT_NE(cache.Find("c"), nullptr);
-    cache.NewFrame();
-    cache.DropUnused(2);
-    EXPECT_NE(cache.Find("c"), nullptr) << "used one frame ago";
-    EXPECT_EQ(cache.Find("d"), nullptr) << "unused for two frames";
-    cache.NewFrame();
-    cache.NewFrame();
-    cache.DropUnused(1);
-    EXPECT_EQ(cache.Size(), 0u);
-    EXPECT_EQ(cache.Pixels(), 0u);
-  }
-  SDL_DestroyRenderer(target);
-  SDL_FreeSurface(surface);
 }
 
 TEST(RendererComponents, SpriteBoundsAreTheSpritesOwnSize) {

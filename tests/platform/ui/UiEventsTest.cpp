@@ -117,6 +117,36 @@ TEST_F(UiEvents, PanelBelowTheButtonDoesNotBlockIt) {
   EXPECT_EQ(UiEventSystem::HitTest(scene, Pixel({200, 0}), 400, 800), panel);
 }
 
+// The hit is what is drawn on top: later canvases over earlier ones, later siblings over earlier ones and
+// their children, children over their parent; nothing under an inactive object.
+TEST_F(UiEvents, HitTestTakesWhatIsDrawnOnTop) {
+  SceneObject* left = AddImage("Left", canvas, {-100, 0}, {80, 80});
+  SceneObject* leftChild = AddImage("LeftChild", left, {0, 30}, {20, 20});
+  SceneObject* cover = AddImage("Cover", canvas, {-100, 0}, {40, 40});
+  SceneObject* under = AddImage("Under", canvas, {0, 200}, {100, 100});
+  SceneObject* holder = scene.CreateObject("Holder", canvas);
+  holder->SetLocalPosition({100, 0, 0});
+  holder->SetActive(false);
+  AddImage("Hidden", holder, {0, 0}, {80, 80});
+  SceneObject* wrapper = scene.CreateObject("Wrapper");
+  SceneObject* later = scene.CreateObject("LaterCanvas", wrapper);
+  later->AddComponent<Canvas>();
+  SceneObject* top = AddImage("Top", later, {0, 200}, {80, 80});
+  struct Case {
+    Vec2 point;
+    SceneObject* hit;
+  };
+  const std::vector<Case> cases = {
+      {{-100, 0}, cover}, {{-100, 30}, leftChild}, {{-130, 30}, left}, {{0, 200}, top},
+      {{0, 245}, under},  {{100, 0}, nullptr},     {{0, 0}, button},   {{0, -300}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SceneObject* hit = UiEventSystem::HitTest(scene, Pixel(c.point), 400, 800);
+    EXPECT_EQ(hit, c.hit) << "(" << c.point.x << ", " << c.point.y << ") hit "
+                          << (hit != nullptr ? hit->Name() : "nothing");
+  }
+}
+
 TEST_F(UiEvents, HitTestFollowsRotationAndScale) {
   struct Case {
     float degrees;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/ResourceCache.h"
+#include "tests/support/SpritePixels.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -20,8 +21,8 @@ std::string Folder(int pSize) {
   return std::to_string(pSize) + "x" + std::to_string(pSize);
 }
 
-int Alpha(const platform::Sprite& pSprite, int pX, int pY) {
-  return pSprite.rgba[(static_cast<std::size_t>(pY) * pSprite.width + pX) * 4 + 3];
+int Alpha(const platform::PixelImage& pImage, int pX, int pY) {
+  return pImage.At(pX, pY)[3];
 }
 
 // Built by appending: GCC 12 warns falsely about a string concatenated in front of a temporary.
@@ -50,13 +51,14 @@ TEST(AppIcon, EverySizeIsARoundedSolidSquare) {
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->width, size);
     ASSERT_EQ(icon->height, size);
+    const platform::PixelImage pixels = PixelsOf(*icon);
     for (const int corner : {0, size - 1}) {
-      EXPECT_EQ(Alpha(*icon, corner, 0), 0);
-      EXPECT_EQ(Alpha(*icon, corner, size - 1), 0);
+      EXPECT_EQ(Alpha(pixels, corner, 0), 0);
+      EXPECT_EQ(Alpha(pixels, corner, size - 1), 0);
     }
     for (const int at : {size / 4, size / 2, size * 3 / 4}) {
-      EXPECT_EQ(Alpha(*icon, at, size / 2), 255) << "x " << at;
-      EXPECT_EQ(Alpha(*icon, size / 2, at), 255) << "y " << at;
+      EXPECT_EQ(Alpha(pixels, at, size / 2), 255) << "x " << at;
+      EXPECT_EQ(Alpha(pixels, size / 2, at), 255) << "y " << at;
     }
   }
 }

@@ -1,0 +1,404 @@
+#include "platform/sdl/SdlExecutor.h"
+
+#include <algorithm>
+#include <string>
+
+#include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/core/Log.h"
+#include "platform/render/Font.h"
+#include "platform/render/Resample.h"
+#include "platform/render/Utf8.h"
+
+namespace platform {
+
+namespace {
+
+// Enough for what one frame draws: a cropped full-screen background under a full-screen cover, with the
+// rest, must all stay, or a fading cover makes them all again every frame.
+constexpr std::size_t kFrameScreens = 3;
+
+// The one colour of every pixel, if the picture has only one.
+std::optional<std::array<std::uint8_t, 4>> PlainColour(const std::uint8_t* rgba, std::size_t pixels) {
+  if (pixels == 0)
+    return std::nullopt;
+  for (std::size_t i = 1; i < pixels; ++i) {
+    if (!std::equal(rgba, rgba + 4, rgba + i * 4))
+      return std::nullopt;
+  }
+  return std::array<std::uint8_t, 4>{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// The layout of the window a renderer draws into: its surface's, not its display mode's, which in the
+// browser differs; unknown without a window (offscreen).
+Uint32 WindowFormat(SDL_Renderer* target) {
+  SDL_Window* window = SDL_RenderGetWindow(target);
+  const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  return surface != nullptr  ? surface->format->format
+         : window != nullptr ? SDL_GetWindowPixelFormat(window)
+                             : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+}
+
+// SDL copies fastest between equal layouts: the window's own (with alpha in its unused byte), or the
+// offscreen surface's.
+Uint32 PreferredFormat(SDL_Renderer* target, bool software) {
+  if (software) {
+    const Uint32 format = WindowFormat(target);
+    if (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888)
+      return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_ARGB8888;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(target, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      const Uint32 format = info.texture_formats[i];
+      if (SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4 &&
+          !SDL_ISPIXELFORMAT_FOURCC(format))
+        return format;
+    }
+  }
+  return SDL_PIXELFORMAT_RGBA32;
+}
+
+// Opaque pictures copy fastest in the target's own layout without alpha: SDL then copies whole rows. The
+// bytes are laid out as in `format`, with the alpha byte unused.
+Uint32 OpaqueFormat(SDL_Renderer* target, Uint32 format) {
+  const Uint32 own = WindowFormat(target);
+  if ((own == SDL_PIXELFORMAT_BGR888 && format == SDL_PIXELFORMAT_ABGR8888) ||
+      (own == SDL_PIXELFORMAT_RGB888 && format == SDL_PIXELFORMAT_ARGB8888))
+    return own;
+  return format;
+}
+
+// Pictures of megabytes come and go with the screens. glibc raises its threshold for serving blocks from
+// their own mappings to the largest block freed, after which such blocks come from the heap and their
+// memory stays with the process when they go; a fixed threshold gives it back.
+void ReturnPicturesToTheSystem() {
+#if defined(__GLIBC__)
+  static const bool kSet = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+  (void)kSet;
+#endif
+}
+
+bool IsWhole(const PixelRect& part, int width, int height) {
+  return part.x == 0 && part.y == 0 && part.width == width && part.height == height;
+}
+
+}  // namespace
+
+SdlExecutor::SdlExecutor(SDL_Renderer* target, std::size_t budgetBytes)
+    : mTarget(target),
+      mBaseBudget(budgetBytes),
+      mStore(budgetBytes, [this](TextureHandle t) { Release(t); }) {
+  ReturnPicturesToTheSystem();
+  SDL_RendererInfo info{};
+  mSoftware = target != nullptr && SDL_GetRendererInfo(target, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  mFormat = target != nullptr ? PreferredFormat(target, mSoftware) : Uint32{SDL_PIXELFORMAT_RGBA32};
+  mOpaqueFormat = mSoftware ? OpaqueFormat(target, mFormat) : mFormat;
+}
+
+SdlExecutor::~SdlExecutor() {
+  mStore.Clear();
+  for (const auto& [id, texture] : mTextures)
+    SDL_DestroyTexture(texture);
+}
+
+void SdlExecutor::NewFrame(double seconds, int screenWidth, int screenHeight) {
+  mStore.NewFrame(seconds);
+  const std::size_t screen = static_cast<std::size_t>(std::max(screenWidth, 0)) *
+                             static_cast<std::size_t>(std::max(screenHeight, 0)) * 4;
+  mStore.SetBudget(std::max(mBaseBudget, kFrameScreens * screen));
+  std::swap(mSizesBefore, mSizesNow);
+  mSizesNow.clear();
+  if (mSprites.size() > 2 * mSpritesAfterSweep + 64)
+    ForgetGoneSprites();
+}
+
+void SdlExecutor::NewScene() {
+  mStore.LetGoOfAllUnused();
+  ForgetGoneSprites();
+}
+
+void SdlExecutor::ForgetGoneSprites() {
+  std::erase_if(mSprites, [](const auto& entry) { return entry.second.sprite.expired(); });
+  mSpritesAfterSweep = mSprites.size();
+}
+
+std::optional<Pictures::Look> SdlExecutor::LookOf(const std::shared_ptr<const Sprite>& shared) {
+  const Sprite& sprite = *shared;
+  auto [found, seen] = mSprites.try_emplace(sprite.id.Value());
+  SpriteInfo& info = found->second;
+  if (seen) {
+    info.sprite = shared;
+    const std::uint8_t* pixels = sprite.width > 0 && sprite.height > 0 ? Pixels(sprite) : nullptr;
+    // A failure is remembered too, so that it is reported once and not retried every frame.
+    info.broken = pixels == nullptr;
+    if (info.broken) {
+      Log::Error("Sprite '" + sprite.path + "' has no pixels to draw.");
+    } else {
+      const std::size_t count =
+          static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height);
+      info.look.opaque = IsOpaque(pixels, count);
+      info.look.plain = PlainColour(pixels, count);
+    }
+  }
+  if (info.broken)
+    return std::nullopt;
+  return info.look;
+}
+
+TextureHandle SdlExecutor::Own(const Sprite& sprite) {
+  const PictureKey key{sprite.id.Value(), PictureKey::Kind::kOwn, sprite.width, sprite.height, {}};
+  if (const TextureStore::Entry* entry = mStore.Find(key))
+    return entry->texture;
+  SpriteInfo& info = mSprites[sprite.id.Value()];
+  if (info.broken)
+    return {};
+  const std::uint8_t* pixels = Pixels(sprite);
+  const TextureHandle texture =
+      pixels != nullptr ? Upload(sprite.width, sprite.height, pixels, info.look.opaque) : TextureHandle{};
+  if (!texture) {
+    info.broken = true;
+    Log::Error("Sprite '" + sprite.path + "' " +
+               (pixels == nullptr ? std::string("has no pixels to draw.")
+                                  : "could not be uploaded: " + std::string(SDL_GetError())));
+    return {};
+  }
+  return mStore.Insert(key, {texture, sprite.width, sprite.height, info.look.opaque, {}}).texture;
+}
+
+std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int width, int height,
+                                                      const PixelRect& part) {
+  const bool whole = IsWhole(part, width, height);
+  const PictureKey key{sprite.id.Value(), whole ? PictureKey::Kind::kResized : PictureKey::Kind::kPart, width,
+                       height, whole ? PixelRect{} : part};
+  if (const TextureStore::Entry* entry = mStore.Find(key))
+    return Texture{entry->texture, entry->width, entry->height, entry->opaque};
+  SpriteInfo& info = mSprites[sprite.id.Value()];
+  // A size seen for the first time may be a frame of a scale animation, which never repeats it: only a
+  // size that holds for a second frame is worth a copy of its own. A part is always made, since SDL's
+  // own way costs far more. A picture's first size gets its copy at once, so that a picture that never
+  // changes size needs no texture at its own size at all.
+  const bool firstSize =
+      !info.resized &&
+      !mStore.Contains({sprite.id.Value(), PictureKey::Kind::kOwn, sprite.width, sprite.height, {}});
+  if (whole && !firstSize && mSizesBefore.count(key) == 0) {
+    mSizesNow.insert(key);
+    return std::nullopt;
+  }
+  const std::uint8_t* pixels = Pixels(sprite);
+  if (pixels == nullptr)
+    return std::nullopt;
+  info.resized = true;
+  const TextureHandle texture =
+      MakeResized(pixels, sprite.width, sprite.height, width, height, part, info.look.opaque);
+  if (!texture)
+    return std::nullopt;
+  ++mMade.resizes;
+  if (whole) {
+    const std::array<int, 2> size{width, height};
+    const bool again = std::find(info.sizesMade.begin(), info.sizesMade.end(), size) != info.sizesMade.end();
+    mMade.resizesAgain += again ? 1 : 0;
+    if (!again)
+      info.sizesMade.push_back(size);
+  }
+  const TextureStore::Entry& entry =
+      mStore.Insert(key, {texture, part.width, part.height, info.look.opaque, {}});
+  return Texture{entry.texture, entry.width, entry.height, entry.opaque};
+}
+
+std::optional<Pictures::Texture> SdlExecutor::Text(const Font& font, std::string_view text, int pixelSize,
+                                                   const std::array<std::uint8_t, 3>& rgb, TextAlign align) {
+  const TextKeyView key{text, pixelSize, rgb, align};
+  if (const TextureStore::Entry* entry = mStore.Find(key))
+    return Texture{entry->texture, entry->width, entry->height, false};
+  const Font::Bitmap bitmap = font.Render(DecodeUtf8(std::string(text)), pixelSize, align);
+  if (bitmap.width <= 0 || bitmap.height <= 0)
+    return std::nullopt;
+  std::vector<std::uint8_t> rgba(bitmap.alpha.size() * 4);
+  for (std::size_t i = 0; i < bitmap.alpha.size(); ++i) {
+    rgba[i * 4] = rgb[0];
+    rgba[i * 4 + 1] = rgb[1];
+    rgba[i * 4 + 2] = rgb[2];
+    rgba[i * 4 + 3] = bitmap.alpha[i];
+  }
+  const TextureHandle texture = Upload(bitmap.width, bitmap.height, std::move(rgba), false);
+  if (!texture)
+    return std::nullopt;
+  const TextureStore::Entry& entry = mStore.Insert(TextKey{std::string(text), pixelSize, rgb, align},
+                                                   {texture, bitmap.width, bitmap.height, false, {}});
+  return Texture{entry.texture, entry.width, entry.height, false};
+}
+
+Pictures::Texture SdlExecutor::White() {
+  if (!mWhite) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    mWhite = Upload(1, 1, white, true);
+  }
+  return {mWhite, 1, 1, true};
+}
+
+const std::uint8_t* SdlExecutor::Pixels(const Sprite& sprite) {
+  const std::size_t needed = static_cast<std::size_t>(std::max(sprite.width, 0)) *
+                             static_cast<std::size_t>(std::max(sprite.height, 0)) * 4;
+  if (needed == 0)
+    return nullptr;
+  if (!sprite.reload)
+    return sprite.rgba.size() >= needed ? sprite.rgba.data() : nullptr;
+  const PictureKey key{sprite.id.Value(), PictureKey::Kind::kPixels, sprite.width, sprite.height, {}};
+  if (const TextureStore::Entry* kept = mStore.Find(key))
+    return kept->pixels.data();
+  std::vector<std::uint8_t> pixels = sprite.reload();
+  SpriteInfo& info = mSprites[sprite.id.Value()];
+  ++mMade.decodes;
+  mMade.decodesAgain += info.decoded ? 1 : 0;
+  info.decoded = true;
+  if (pixels.size() < needed)
+    return nullptr;
+  return mStore.Insert(key, {{}, sprite.width, sprite.height, false, std::move(pixels)}).pixels.data();
+}
+
+TextureHandle SdlExecutor::Upload(int width, int height, const std::uint8_t* rgba, bool opaque) {
+  if (mFormat == SDL_PIXELFORMAT_RGBA32)
+    return Create(width, height, rgba, opaque);
+  const int pitch = width * 4;
+  std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, mFormat, converted.data(), pitch);
+  return Create(width, height, converted.data(), opaque);
+}
+
+TextureHandle SdlExecutor::Upload(int width, int height, std::vector<std::uint8_t>&& rgba, bool opaque) {
+  if (mFormat != SDL_PIXELFORMAT_BGRA32)
+    return Upload(width, height, rgba.data(), opaque);
+  // The software renderer's usual layout differs from RGBA in the order of red and blue only: swapped
+  // in place, so that a full-screen picture is not held twice while it is made.
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    std::swap(rgba[i], rgba[i + 2]);
+  return Create(width, height, rgba.data(), opaque);
+}
+
+TextureHandle SdlExecutor::MakeResized(const std::uint8_t* rgba, int width, int height, int newWidth,
+                                       int newHeight, const PixelRect& part, bool opaque) {
+  const bool bgra = mFormat == SDL_PIXELFORMAT_BGRA32;
+  if (!mSoftware || (!bgra && mFormat != SDL_PIXELFORMAT_RGBA32)) {
+    std::vector<std::uint8_t> resized = ResampleRgba(rgba, width, height, newWidth, newHeight, part);
+    return resized.empty() ? TextureHandle{} : Upload(part.width, part.height, std::move(resized), opaque);
+  }
+  // The software renderer's textures are plain pixels in memory that a lock hands out as they are: the
+  // picture is resized straight into them rather than held twice while it is made.
+  SDL_Texture* texture = SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat,
+                                           SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
+  if (texture == nullptr)
+    return {};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return {};
+  }
+  const bool made = ResampleRgbaInto(rgba, width, height, newWidth, newHeight, part,
+                                     static_cast<std::uint8_t*>(pixels), pitch, bgra, opaque);
+  SDL_UnlockTexture(texture);
+  if (!made) {
+    SDL_DestroyTexture(texture);
+    return {};
+  }
+  return Adopt(texture);
+}
+
+TextureHandle SdlExecutor::Create(int width, int height, const std::uint8_t* pixels, bool opaque) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr)
+    return {};
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  return Adopt(texture);
+}
+
+TextureHandle SdlExecutor::Adopt(SDL_Texture* texture) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  const TextureHandle handle{++mLastHandle};
+  mTextures.emplace(handle.id, texture);
+  return handle;
+}
+
+SDL_Texture* SdlExecutor::TextureOf(TextureHandle handle) const {
+  const auto found = mTextures.find(handle.id);
+  return found != mTextures.end() ? found->second : nullptr;
+}
+
+void SdlExecutor::Release(TextureHandle handle) {
+  const auto found = mTextures.find(handle.id);
+  if (found == mTextures.end())
+    return;
+  SDL_DestroyTexture(found->second);
+  mTextures.erase(found);
+}
+
+void SdlExecutor::Execute(const std::vector<DrawCommand>& commands,
+                          const std::vector<DamageTracker::Area>* areas) const {
+  if (areas == nullptr) {
+    SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+    SDL_RenderClear(mTarget);
+    DrawCopies(commands, nullptr, 0);
+    return;
+  }
+  for (const DamageTracker::Area& area : *areas) {
+    const SDL_Rect clip{area.rect.x, area.rect.y, area.rect.width, area.rect.height};
+    SDL_RenderSetClipRect(mTarget, &clip);
+    if (area.clear) {
+      SDL_SetRenderDrawBlendMode(mTarget, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+      SDL_RenderFillRect(mTarget, &clip);
+    }
+    DrawCopies(commands, &area.rect, area.first);
+  }
+  SDL_RenderSetClipRect(mTarget, nullptr);
+}
+
+void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const PixelRect* area,
+                             std::size_t first) const {
+  const SDL_Rect clip = area != nullptr ? SDL_Rect{area->x, area->y, area->width, area->height} : SDL_Rect{};
+  for (std::size_t i = first; i < commands.size(); ++i) {
+    const DrawCommand& command = commands[i];
+    if (area != nullptr) {
+      const PixelRect box = command.Bounds();
+      const SDL_Rect bounds{box.x, box.y, box.width, box.height};
+      if (SDL_HasIntersection(&bounds, &clip) == SDL_FALSE)
+        continue;
+    }
+    const SDL_FRect dest{command.dest[0], command.dest[1], command.dest[2], command.dest[3]};
+    const SDL_BlendMode blend = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    const auto [r, g, b, a] = command.color;
+    if (!command.texture) {
+      SDL_SetRenderDrawBlendMode(mTarget, blend);
+      SDL_SetRenderDrawColor(mTarget, r, g, b, a);
+      SDL_RenderFillRectF(mTarget, &dest);
+      continue;
+    }
+    SDL_Texture* texture = TextureOf(command.texture);
+    if (texture == nullptr)
+      continue;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    const SDL_Rect source{command.source[0], command.source[1], command.source[2], command.source[3]};
+    // The plain copy spares the software renderer a temporary copy of the picture.
+    if (command.Straight()) {
+      SDL_RenderCopyF(mTarget, texture, &source, &dest);
+      continue;
+    }
+    const SDL_FPoint pivot{command.pivot[0], command.pivot[1]};
+    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(mTarget, texture, &source, &dest, command.degrees, &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+}  // namespace platform
