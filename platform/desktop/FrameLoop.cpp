@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/FramePacing.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacing.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/sdl/DisplayBackend.h"
 #include "platform/render/Font.h"
+#include "platform/sdl/DisplayBackend.h"
 
 namespace platform {
 

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/openal/AudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/ResourceCache.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PlaybackClock.h"
 #include "platform/audio/SilentVoice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceCache.h"
 #include "platform/openal/AudioDevice.h"
 
 using namespace platform;

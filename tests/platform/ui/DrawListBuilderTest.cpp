@@ -13,10 +13,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/DrawListBuilder.h"
 #include "platform/render/Font.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawListBuilder.h"
 #include "platform/ui/Image.h"
 #include "tests/support/ScreenOptions.h"
 
