@@ -19,7 +19,7 @@ std::vector<PrefsEntry> ListEntries(const std::map<std::string, PrefsValue>& val
     if (entry.isInt)
       entry.intValue = std::get<std::int32_t>(value);
     else
-      entry.stringValue = std::move(std::get<std::string>(value));
+      entry.stringValue = std::get<std::string>(value);
     entries.push_back(std::move(entry));
   }
   return entries;
