@@ -10,6 +10,11 @@ std::int32_t IntOf(const std::optional<PrefsValue>& value) {
   return number != nullptr ? *number : 0;
 }
 
+std::string TextOf(const std::optional<PrefsValue>& value) {
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text != nullptr ? *text : std::string();
+}
+
 std::vector<PrefsEntry> ListEntries(const std::map<std::string, PrefsValue>& values) {
   std::vector<PrefsEntry> entries;
   for (const auto& [key, value] : values) {

@@ -25,6 +25,8 @@ struct PrefsEntry {
 
 // The integer that a stored value reads as: itself, or 0 when it is absent or a text.
 std::int32_t IntOf(const std::optional<PrefsValue>& value);
+// The text that a stored value reads as: itself, or empty when it is absent or an integer.
+std::string TextOf(const std::optional<PrefsValue>& value);
 // The values as entries, in the order of their keys.
 std::vector<PrefsEntry> ListEntries(const std::map<std::string, PrefsValue>& values);
 

@@ -570,9 +570,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 std::string PrefsStore::GetString(const std::string& key) const {
-  const std::optional<PrefsValue> value = mImpl->View(key);
-  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text != nullptr ? *text : std::string();
+  return TextOf(mImpl->View(key));
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {
