@@ -1,5 +1,7 @@
 // WebKitGTK, the engine of every iPhone browser, on an iPhone's screen: the journey, the store and the
-// offline copy. It draws through WebGL, since WebKit hides the name of the CPU rasteriser beneath.
+// offline copy. It draws through WebGL, since WebKit hides the name of the CPU rasteriser beneath; the
+// CPU draws that WebGL here, so the phone is a small one (an iPhone SE's screen), which keeps a 2-core
+// machine's frames coming.
 import { before, test } from 'node:test';
 import * as webkit from './engines/webkit.mjs';
 import { servedSiteAndEngine } from './fixture.mjs';
@@ -7,7 +9,7 @@ import { journey } from './journey.mjs';
 import { playsOffline, writeKeptOverClose } from './kept.mjs';
 import * as site from './site.mjs';
 
-const kSize = { name: '390x844', width: 390, height: 844, dpr: 3 };
+const kSize = { name: '375x667', width: 375, height: 667, dpr: 2 };
 
 before(() => site.requireNative());
 const shared = servedSiteAndEngine(webkit);
