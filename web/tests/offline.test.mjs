@@ -107,7 +107,7 @@ test('a new build replaces the offline copy whole', async () => {
         const alone = !registration.installing && !registration.waiting && registration.active?.state === 'activated';
         return alone ? caches.keys() : null;
       });
-      const end = Date.now() + 30000;
+      const end = site.deadline(30000);
       let keys = await settled();
       while (Date.now() < end && JSON.stringify(keys) !== JSON.stringify([secondCache])) {
         await page.waitForTimeout(100);

@@ -94,9 +94,19 @@ export async function state(page) {
                                   : null));
 }
 
+// How far the waits' bounds stretch: on a machine of two cores (CI's smallest, which may build while it
+// tests) a page that draws its WebGL on the CPU shows a few frames a second. A passing test never waits
+// for the bound, so stretching it only delays the report of a failure.
+export const kBoundScale = os.availableParallelism() <= 2 ? 4 : 1;
+
+// The moment a wait of this many milliseconds ends.
+export function deadline(timeoutMs) {
+  return Date.now() + timeoutMs * kBoundScale;
+}
+
 // Polls the hook until the predicate holds; the last state is in the failure message.
 export async function waitFor(page, what, predicate, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
+  const end = deadline(timeoutMs);
   let last = null;
   while (Date.now() < end) {
     last = await state(page).catch(() => null);
@@ -196,7 +206,7 @@ export function linkablePairs(s) {
 
 // Clears the board by touching linkable pairs at their places until the game-over panel shows.
 export async function playToEnd(page, { maxPairs = 1000, timeoutMs = 120000 } = {}) {
-  const end = Date.now() + timeoutMs;
+  const end = deadline(timeoutMs);
   let pairs = 0;
   while (Date.now() < end) {
     const s = await state(page);
@@ -253,7 +263,7 @@ export async function setHidden(page, hidden) {
 
 // Polls a function of the page until it answers something other than false, null or undefined.
 export async function waitForPage(page, what, fn, arg, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
+  const end = deadline(timeoutMs);
   let last;
   while (Date.now() < end) {
     try {

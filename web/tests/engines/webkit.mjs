@@ -125,7 +125,7 @@ async function startDriver(env) {
   let said = '';
   driver.stderr.on('data', (chunk) => { said += chunk; });
   const base = 'http://127.0.0.1:' + port;
-  const end = Date.now() + 10000;
+  const end = site.deadline(10000);
   while (Date.now() < end) {
     if (driver.exitCode !== null)
       break;
