@@ -1,5 +1,5 @@
 // What the browser keeps for the game, in any engine of engines/: a preference written just before the
-// page closes, and the offline copy that plays with the server gone.
+// page closes, one store for all tabs of the site, and the offline copy that plays with the server gone.
 import assert from 'node:assert/strict';
 import * as site from './site.mjs';
 
@@ -19,6 +19,41 @@ export async function writeKeptOverClose(browser, url, size) {
     const reopened = await site.waitForMenu(again);
     assert.equal(reopened.prefs.AbleMusic, changed.prefs.AbleMusic);
     assert.notEqual(reopened.prefs.AbleMusic, before);
+  } finally {
+    await phone.close();
+  }
+}
+
+const kYes = 888;
+
+async function openGame(phone, url) {
+  const page = await phone.newPage();
+  await page.goto(url);
+  await site.waitForMenu(page);
+  return page;
+}
+
+// Three tabs of one phone, so one storage: a win in a tab opened after the first, then the sound switch
+// in the first, and a third tab that reads both.
+export async function tabsKeepBoth(browser, url, size) {
+  const phone = await browser.phone(size);
+  try {
+    const earlier = await openGame(phone, url);
+    const winner = await phone.newPage();
+    await winner.goto(url + '?autoplay=1');
+    await site.waitFor(winner, 'the won level and its reward to be stored',
+                       (s) => s.prefs.kMode1MaxFinishLevelKey === 1 && s.prefs.MagnifierNumKey === 52, 180000);
+
+    // The tab opened before the win reads the store, not a copy of it taken at its start.
+    assert.equal((await site.state(earlier)).prefs.kMode1MaxLevelKey, 2);
+    await site.tapButton(earlier, 'Button/SoundButton');
+    await site.waitFor(earlier, 'the sound switch to be stored', (s) => s.prefs.AbleMusic === 0, 5000);
+
+    const third = await openGame(phone, url);
+    const p = (await site.state(third)).prefs;
+    assert.deepEqual({ unlocked: p.kMode1MaxLevelKey, won: p.kMode1MaxFinishLevelKey, magnifiers: p.MagnifierNumKey,
+                       gift: p.FirstEnterGame, music: p.AbleMusic, effect: p.AbleEffect },
+                     { unlocked: 2, won: 1, magnifiers: 52, gift: kYes, music: 0, effect: 0 });
   } finally {
     await phone.close();
   }

@@ -6,7 +6,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import * as chromium from './engines/chromium.mjs';
 import { servedSiteAndBrowser } from './fixture.mjs';
+import { tabsKeepBoth } from './kept.mjs';
 import * as site from './site.mjs';
 
 const shared = servedSiteAndBrowser();
@@ -35,24 +37,7 @@ async function withPhone(body) {
 
 test('a win in one tab and the sound switch in another opened before it both stay, and a third tab sees both',
      async () => {
-  await withPhone(async (context) => {
-    const earlier = await openGame(context);
-    const winner = await context.newPage();
-    await winner.goto(shared.server.url + '?autoplay=1');
-    await site.waitFor(winner, 'the won level and its reward to be stored',
-                       (s) => s.prefs.kMode1MaxFinishLevelKey === 1 && s.prefs.MagnifierNumKey === 52, 180000);
-
-    // The tab opened before the win reads the store, not a copy of it taken at its start.
-    assert.equal((await prefsOf(earlier)).kMode1MaxLevelKey, 2);
-    await site.tapButton(earlier, 'Button/SoundButton');
-    await site.waitFor(earlier, 'the sound switch to be stored', (s) => s.prefs.AbleMusic === 0, 5000);
-
-    const third = await openGame(context);
-    const p = await prefsOf(third);
-    assert.deepEqual({ unlocked: p.kMode1MaxLevelKey, won: p.kMode1MaxFinishLevelKey, magnifiers: p.MagnifierNumKey,
-                       gift: p.FirstEnterGame, music: p.AbleMusic, effect: p.AbleEffect },
-                     { unlocked: 2, won: 1, magnifiers: 52, gift: kYes, music: 0, effect: 0 });
-  });
+  await tabsKeepBoth(chromium.wrap(shared.browser), shared.server.url, site.kSizes[1]);
 });
 
 test('a level in one tab hears the sound switched off in another', async () => {

@@ -7,8 +7,11 @@ export const kTitle = 'Firefox ESR';
 export const kPointer = 'touch';
 
 class FirefoxPage {
-  constructor(page) {
+  // tabs.front: the phone's shown tab; a new tab is shown.
+  constructor(page, tabs) {
     this.raw = page;
+    this.tabs = tabs;
+    tabs.front = this;
     this.engine = 'firefox';
     this.errorList = [];
     page.on('console', (message) => {
@@ -43,7 +46,12 @@ class FirefoxPage {
     return new Promise((resolve) => setTimeout(resolve, ms));
   }
 
+  // Only the shown tab takes touches, and a tab behind it draws no frames to answer them.
   async pointerTap(x, y, holdMs) {
+    if (this.tabs.front !== this) {
+      await this.raw.bringToFront();
+      this.tabs.front = this;
+    }
     const box = await site.canvasOffset(this);
     await this.raw.touchscreen.touchStart(box.x + x, box.y + y);
     await this.waitForTimeout(holdMs);
@@ -78,13 +86,14 @@ export async function launch() {
     // A context of its own per phone: its storage is the phone's.
     async phone(size) {
       const context = await browser.createBrowserContext();
+      const tabs = { front: null };
       return {
         raw: context,
         async newPage() {
           const page = await context.newPage();
           await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.dpr,
                                    hasTouch: true, isMobile: true });
-          return new FirefoxPage(page);
+          return new FirefoxPage(page, tabs);
         },
         close: () => context.close(),
       };
