@@ -1,8 +1,23 @@
 #pragma once
 
+#include <functional>
+
+#include "tools/Paint.h"
+
 namespace bake {
 
 class AssetSink;
+
+// An icon drawn round the origin in a 100-unit box. The first pass (pGrow > 0) draws the outline:
+// every stroke pGrow wider and every fill also stroked pGrow wide, all in pColour.
+using Icon = std::function<void(cairo_t* pCr, Rgba pColour, double pGrow, bool pOutline)>;
+
+// The current path stroked pWidth wide, or pWidth + pGrow wide for an icon's outline pass.
+void StrokeOrOutline(cairo_t* pCr, double pWidth, Rgba pColour, double pGrow);
+// The current path filled, and stroked pGrow wide as well for an icon's outline pass.
+void FillOrOutline(cairo_t* pCr, Rgba pColour, double pGrow);
+// A glossy round button with a raised rim, its icon outlined in the button's deep colour.
+Surface RoundButton(int pSize, Rgba pBase, Rgba pDeep, const Icon& pIcon);
 
 // HUD bars, round buttons and their icons, panels, stars, the combo banner and the small plates.
 void BakeUi(AssetSink& pSink);

@@ -13,6 +13,7 @@ constexpr GameText::Table kSimplified{
     .mLevelLabel = "关卡",
     .mPauseTitle = "游戏暂停",
     .mMagnifierReward = "+2 放大镜",
+    .mNewBest = "新纪录",
     .mPlayTime = "{m}'{s}''",
 };
 
@@ -22,6 +23,7 @@ constexpr GameText::Table kTraditional{
     .mLevelLabel = "關卡",
     .mPauseTitle = "遊戲暫停",
     .mMagnifierReward = "+2 放大鏡",
+    .mNewBest = "新紀錄",
     .mPlayTime = "{m}'{s}''",
 };
 
@@ -31,16 +33,18 @@ constexpr GameText::Table kEnglish{
     .mLevelLabel = "Lv.",
     .mPauseTitle = "Paused",
     .mMagnifierReward = "+2 Magnifiers",
+    .mNewBest = "New\nbest",
     .mPlayTime = "{m}:{ss}",
 };
 
 // The entries that data files name.
-constexpr std::array<std::pair<std::string_view, std::string_view GameText::Table::*>, 5> kNamed{{
+constexpr std::array<std::pair<std::string_view, std::string_view GameText::Table::*>, 6> kNamed{{
     {"Loading", &GameText::Table::mLoading},
     {"MenuPrompt", &GameText::Table::mMenuPrompt},
     {"LevelLabel", &GameText::Table::mLevelLabel},
     {"PauseTitle", &GameText::Table::mPauseTitle},
     {"MagnifierReward", &GameText::Table::mMagnifierReward},
+    {"NewBest", &GameText::Table::mNewBest},
 }};
 
 void Replace(std::string& pText, std::string_view pField, const std::string& pValue) {

@@ -24,6 +24,8 @@ class GameText {
     std::string_view mPauseTitle;
     // The game-over panel's line for the magnifiers a win gives.
     std::string_view mMagnifierReward;
+    // The game-over panel's badge when a replay beat the level's stored best.
+    std::string_view mNewBest;
     // Play time: "{m}" minutes, "{s}" seconds, "{ss}" seconds in two digits.
     std::string_view mPlayTime;
   };
@@ -33,7 +35,7 @@ class GameText {
   // The table of the game's language, GameDefine::kLauguage.
   static const Table& Current();
   // The current table's entry by its name in data files ("Loading", "MenuPrompt", "LevelLabel",
-  // "PauseTitle", "MagnifierReward"); none for an unknown name.
+  // "PauseTitle", "MagnifierReward", "NewBest"); none for an unknown name.
   static std::optional<std::string> Named(std::string_view pName);
   // A play time of whole seconds in the current language: 83 s is 1'23'' in Chinese, 1:23 in English.
   static std::string PlayTime(int pSeconds);

@@ -126,6 +126,11 @@ void GameOver::InitImage() {
   SetImage("Title", kWordFolder + GameDefine::GetPicNameByName(mIsWin ? "GO_Win" : "GO_Lose"));
   if (mTitle)
     mTitle->SetActive(false);
+  // The badge is a child of the title, so it lands with it.
+  if (platform::SceneObject* badge = BoardChild("Title/NewBest")) {
+    const GameLayer* layer = GameLayer::GetInstance();
+    badge->SetActive(mIsWin && layer != nullptr && layer->mIsNewBest);
+  }
   for (int n = 1; n <= 3; ++n) {
     SetImage("WordGroup/Word0" + std::to_string(n),
              kWordFolder + GameDefine::GetPicNameByName("GO_Word0" + std::to_string(n)));

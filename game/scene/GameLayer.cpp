@@ -5,6 +5,7 @@
 
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/LevelRecord.h"
 #include "game/frontend/GameOver.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/SoundManager.h"
@@ -89,8 +90,17 @@ void GameLayer::LoadGameOver(bool pIsWin) {
     GameDefine::SetPlayerMaxLevel(level + 1, mode);
   platform::Log::Info("最大完成关卡:" + std::to_string(GameDefine::GetPlayerFinishedMaxLevel(mode)));
   platform::Log::Info("最大能玩的关卡:" + std::to_string(GameDefine::GetPlayerMaxLevel(mode)));
+  KeepBest(mode, level);
   DelayGameOver(kWinDelay);
   GameData::UploadGameCenterLevel(GameDefine::GetPlayerMaxLevel(mode), mode);
+}
+
+void GameLayer::KeepBest(GameMode pGameMode, int pLevel) {
+  const GameUI* ui = mGameUI.Get();
+  const LLKManager* board = mLLKManager.Get();
+  const LevelBest result{mStarsNum, mScore, ui != nullptr ? static_cast<int>(ui->mGameTimeIndex) : 0,
+                         board != nullptr ? board->mComboMaxNum : 0};
+  mIsNewBest = LevelRecord::Keep(pGameMode, pLevel, result) == LevelRecord::Outcome::kNewBest;
 }
 
 void GameLayer::SetUIButtonVisible(bool /*pVar*/) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/foundation/GameMode.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "toolkit/QZCallBack.h"
@@ -44,6 +45,8 @@ class GameLayer : public platform::Component {
   int mStarsNum = 0;
   // Score of the level just won.
   int mScore = 0;
+  // The level just won beat the best result stored for it (a first win beats nothing).
+  bool mIsNewBest = false;
   // The object "GameCanvas": parent of the game-over panel and the combo banners.
   platform::Ref<platform::SceneObject> mGameCanvas;
   // The HUD; it registers itself on its first frame.
@@ -56,6 +59,8 @@ class GameLayer : public platform::Component {
   bool mIsWin = false;
 
   void InitGame();
+  // Keeps the won level's result as its best when it beats the stored one.
+  void KeepBest(GameMode pGameMode, int pLevel);
   void AddScript();
   // The first-entry gift of magnifiers, 0.2 s of play after the scene starts.
   void ShowGameTip();
