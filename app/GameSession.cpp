@@ -4,6 +4,7 @@
 
 #include "app/AssetsLocation.h"
 #include "app/GameApp.h"
+#include "app/MenuPagesDump.h"
 #include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
@@ -47,6 +48,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   platform::RegisterEngineComponents();
   RegisterGameComponents();
   RegisterPlaySceneDump();
+  RegisterMenuPagesDump();
 
   platform::PresentationOptions presentationOptions;
   presentationOptions.headless = headless;

@@ -155,6 +155,14 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
     case Kind::kQuit:
       mQuit = true;
       return std::nullopt;
+    case Kind::kWheel: {
+      InputEvent event;
+      event.kind = InputEvent::Kind::kMouseWheel;
+      event.position = {0, command.y};
+      mPresentation.InjectEvent(event);
+      Frames(1);
+      return std::nullopt;
+    }
     case Kind::kBackground: {
       InputEvent event;
       event.kind = InputEvent::Kind::kLeftForeground;

@@ -36,7 +36,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       {"down", Kind::kDown},   {"move", Kind::kMove},       {"up", Kind::kUp},
       {"click", Kind::kClick}, {"tapcell", Kind::kTapCell}, {"key", Kind::kKey},
       {"pad", Kind::kPad},     {"scene", Kind::kScene},     {"screenshot", Kind::kScreenshot},
-      {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground}};
+      {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground},
+      {"wheel", Kind::kWheel}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -81,6 +82,13 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
           return fail(name + " needs two numbers");
         command.x = static_cast<float>(x);
         command.y = static_cast<float>(y);
+        break;
+      }
+      case Kind::kWheel: {
+        double notches = 0;
+        if (!ReadNumber(words, notches))
+          return fail("wheel needs a number of notches");
+        command.y = static_cast<float>(notches);
         break;
       }
       case Kind::kClick:

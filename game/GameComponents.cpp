@@ -6,8 +6,10 @@
 #include "game/frontend/GameOver.h"
 #include "game/frontend/GamePause.h"
 #include "game/frontend/GameTextLabel.h"
+#include "game/frontend/LevelMap.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MenuPanels.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
 #include "game/scene/A_Touch.h"
@@ -39,6 +41,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<ComboText>("ComboText");
   platform::ComponentRegistry::Register<LoadScene>("LoadScene");
   platform::ComponentRegistry::Register<MainMenu>("MainMenu");
+  platform::ComponentRegistry::Register<MenuPanels>("MenuPanels");
+  platform::ComponentRegistry::Register<LevelMap>("LevelMap");
   platform::ComponentRegistry::Register<GameOver>("GameOver");
   platform::ComponentRegistry::Register<GamePause>("GamePause");
   platform::ComponentRegistry::Register<GameTextLabel>("GameTextLabel");

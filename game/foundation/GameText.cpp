@@ -14,6 +14,8 @@ constexpr GameText::Table kSimplified{
     .mPauseTitle = "游戏暂停",
     .mMagnifierReward = "+2 放大镜",
     .mNewBest = "新纪录",
+    .mMapTitle = "关卡地图",
+    .mMapUnlocked = "已解锁 {n}/{total}",
     .mPlayTime = "{m}'{s}''",
 };
 
@@ -24,6 +26,8 @@ constexpr GameText::Table kTraditional{
     .mPauseTitle = "遊戲暫停",
     .mMagnifierReward = "+2 放大鏡",
     .mNewBest = "新紀錄",
+    .mMapTitle = "關卡地圖",
+    .mMapUnlocked = "已解鎖 {n}/{total}",
     .mPlayTime = "{m}'{s}''",
 };
 
@@ -34,17 +38,20 @@ constexpr GameText::Table kEnglish{
     .mPauseTitle = "Paused",
     .mMagnifierReward = "+2 Magnifiers",
     .mNewBest = "New\nbest",
+    .mMapTitle = "Level map",
+    .mMapUnlocked = "Open {n}/{total}",
     .mPlayTime = "{m}:{ss}",
 };
 
 // The entries that data files name.
-constexpr std::array<std::pair<std::string_view, std::string_view GameText::Table::*>, 6> kNamed{{
+constexpr std::array<std::pair<std::string_view, std::string_view GameText::Table::*>, 7> kNamed{{
     {"Loading", &GameText::Table::mLoading},
     {"MenuPrompt", &GameText::Table::mMenuPrompt},
     {"LevelLabel", &GameText::Table::mLevelLabel},
     {"PauseTitle", &GameText::Table::mPauseTitle},
     {"MagnifierReward", &GameText::Table::mMagnifierReward},
     {"NewBest", &GameText::Table::mNewBest},
+    {"MapTitle", &GameText::Table::mMapTitle},
 }};
 
 void Replace(std::string& pText, std::string_view pField, const std::string& pValue) {
@@ -93,5 +100,13 @@ std::string GameText::PlayTime(const Table& pTable, int pSeconds) {
   Replace(text, "{ss}", twoDigits);
   Replace(text, "{m}", std::to_string(minutes));
   Replace(text, "{s}", std::to_string(seconds));
+  return text;
+}
+
+std::string GameText::Fill(std::string_view pEntry,
+                           std::initializer_list<std::pair<std::string_view, std::string>> pValues) {
+  std::string text(pEntry);
+  for (const auto& [field, value] : pValues)
+    Replace(text, field, value);
   return text;
 }

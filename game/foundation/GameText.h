@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/foundation/GameLauguage.h"
 
@@ -26,6 +28,10 @@ class GameText {
     std::string_view mMagnifierReward;
     // The game-over panel's badge when a replay beat the level's stored best.
     std::string_view mNewBest;
+    // The level map's title.
+    std::string_view mMapTitle;
+    // The level map's count of open levels: "{n}" of "{total}".
+    std::string_view mMapUnlocked;
     // Play time: "{m}" minutes, "{s}" seconds, "{ss}" seconds in two digits.
     std::string_view mPlayTime;
   };
@@ -35,10 +41,13 @@ class GameText {
   // The table of the game's language, GameDefine::kLauguage.
   static const Table& Current();
   // The current table's entry by its name in data files ("Loading", "MenuPrompt", "LevelLabel",
-  // "PauseTitle", "MagnifierReward", "NewBest"); none for an unknown name.
+  // "PauseTitle", "MagnifierReward", "NewBest", "MapTitle"); none for an unknown name.
   static std::optional<std::string> Named(std::string_view pName);
   // A play time of whole seconds in the current language: 83 s is 1'23'' in Chinese, 1:23 in English.
   static std::string PlayTime(int pSeconds);
   // The same in a given table's format.
   static std::string PlayTime(const Table& pTable, int pSeconds);
+  // An entry with its fields ("{n}") replaced by their values, each field everywhere it occurs.
+  static std::string Fill(std::string_view pEntry,
+                          std::initializer_list<std::pair<std::string_view, std::string>> pValues);
 };
