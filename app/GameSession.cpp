@@ -11,6 +11,7 @@
 #include "game/foundation/GameLocale.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
+#include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/SystemLocale.h"
 #include "platform/render/SdlPresentation.h"
@@ -40,6 +41,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   if (!dataDir.empty())
     engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   engineOptions.seed = options.seed;
+  platform::LocalClock::Set(options.clock);
   engineOptions.audioMode =
       headless ? platform::AudioDevice::Mode::kLoopback : platform::AudioDevice::Mode::kSpeakers;
   if (!options.netTimeUrl.empty())

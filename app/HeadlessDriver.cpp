@@ -7,6 +7,7 @@
 #include "app/ScreenPoints.h"
 #include "app/StateDump.h"
 #include "platform/Engine.h"
+#include "platform/LocalClock.h"
 #include "platform/input/SdlGamePads.h"
 #include "platform/render/SdlPresentation.h"
 
@@ -163,6 +164,9 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       Frames(1);
       return std::nullopt;
     }
+    case Kind::kClock:
+      platform::LocalClock::Set(platform::DateTime::Parse(command.text));
+      return std::nullopt;
     case Kind::kBackground: {
       InputEvent event;
       event.kind = InputEvent::Kind::kLeftForeground;

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/DateTime.h"
+
 namespace app {
 
 namespace {
@@ -37,7 +39,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       {"click", Kind::kClick}, {"tapcell", Kind::kTapCell}, {"key", Kind::kKey},
       {"pad", Kind::kPad},     {"scene", Kind::kScene},     {"screenshot", Kind::kScreenshot},
       {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground},
-      {"wheel", Kind::kWheel}};
+      {"wheel", Kind::kWheel}, {"clock", Kind::kClock}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -99,6 +101,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       case Kind::kDump: {
         if (!(words >> command.text))
           return fail(name + " needs an argument");
+        break;
+      }
+      case Kind::kClock: {
+        std::string date;
+        std::string time;
+        words >> date >> time;
+        command.text = time.empty() ? date : date + " " + time;
+        if (!platform::DateTime::Parse(command.text))
+          return fail("clock needs a local time YYYY-MM-DD hh:mm:ss");
         break;
       }
       case Kind::kQuit:

@@ -25,7 +25,8 @@ struct ScriptCommand {
     kDump,
     kQuit,
     kBackground,
-    kWheel
+    kWheel,
+    kClock
   };
   Kind kind = Kind::kWait;
   int line = 0;
@@ -35,8 +36,8 @@ struct ScriptCommand {
   // (in y, positive away from the player).
   float x = 0;
   float y = 0;
-  // Object path (click), key name (key), pad button name (pad), scene name (scene) or output file
-  // (screenshot, dump).
+  // Object path (click), key name (key), pad button name (pad), scene name (scene), output file
+  // (screenshot, dump) or local time "YYYY-MM-DD hh:mm:ss" (clock).
   std::string text;
 };
 

@@ -101,6 +101,8 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
     music = music || (sound["loop"].get<bool>() && sound["playing"].get<bool>());
   state["musicPlaying"] = music;
   state["prefs"] = dump["prefs"];
+  state["map"] = dump["map"];
+  state["daily"] = dump["daily"];
 
   state["frameWorkMs"] = stats.frameWorkMs;
   state["firstMenuFrameMs"] =

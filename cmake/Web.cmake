@@ -33,7 +33,7 @@ set_target_properties(web_sqlite3 PROPERTIES
 # Each desktop backend here has a file of the same name in platform/web/.
 set(DESKTOP_BACKENDS
   platform/FrameLoop.cpp platform/HttpClient.cpp platform/HttpDate.cpp platform/LogConsole.cpp
-  platform/StoreSync.cpp platform/SystemLocale.cpp platform/audio/OpenAlBackend.cpp
+  platform/ShareSheet.cpp platform/StoreSync.cpp platform/SystemLocale.cpp platform/audio/OpenAlBackend.cpp
   platform/render/DisplayBackend.cpp)
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 foreach(file ${DESKTOP_BACKENDS})

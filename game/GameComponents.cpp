@@ -3,6 +3,8 @@
 #include "game/board/ComboText.h"
 #include "game/board/LLK.h"
 #include "game/board/LLKManager.h"
+#include "game/frontend/DailyDay.h"
+#include "game/frontend/DailyPanel.h"
 #include "game/frontend/GameOver.h"
 #include "game/frontend/GamePause.h"
 #include "game/frontend/GameTextLabel.h"
@@ -43,6 +45,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<MainMenu>("MainMenu");
   platform::ComponentRegistry::Register<MenuPanels>("MenuPanels");
   platform::ComponentRegistry::Register<LevelMap>("LevelMap");
+  platform::ComponentRegistry::Register<DailyPanel>("DailyPanel");
+  platform::ComponentRegistry::Register<DailyDay>("DailyDay");
   platform::ComponentRegistry::Register<GameOver>("GameOver");
   platform::ComponentRegistry::Register<GamePause>("GamePause");
   platform::ComponentRegistry::Register<GameTextLabel>("GameTextLabel");

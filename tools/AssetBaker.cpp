@@ -59,6 +59,7 @@
 //   PanelBtnBack                120x120 px, 60x60 units   blue, arrow to the left
 //   MapLock                     48x48 px, 24x24 units     padlock of a level not open yet
 //   NewBestBadge                120x120 px, 60x60 units   red rosette behind the "new best" word
+//   DailyBoard                  600x456 px, 300x228 units like the game-over board, 42-unit title band
 // Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer); each also as Ogg Vorbis
 // (".ogg" beside the ".wav"), for builds that ship compressed sound only
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,

@@ -209,6 +209,7 @@ void BakeProgressArt(AssetSink& pSink) {
   pSink.Png(ui + "PanelBtnBack", RoundButton(120, kSky, kSkyDeep, BackIcon));
   pSink.Png(ui + "MapLock", Lock());
   pSink.Png(ui + "NewBestBadge", NewBestBadge());
+  pSink.Png(ui + "DailyBoard", Board(600, 456, 84));
 }
 
 }  // namespace bake

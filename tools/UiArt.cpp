@@ -405,7 +405,8 @@ Surface PillButton(int pWidth, int pHeight, Rgba pBase, Rgba pDeep) {
   return out;
 }
 
-// A framed wooden board with a cream inner face and a header band for a title.
+}  // namespace
+
 Surface Board(int pWidth, int pHeight, double pHeader) {
   Surface art = NewSurface(pWidth, pHeight);
   const double margin = 12;
@@ -459,6 +460,8 @@ Surface Board(int pWidth, int pHeight, double pHeader) {
   cairo_paint(cr.get());
   return out;
 }
+
+namespace {
 
 Surface StarImage(Rgba pTop, Rgba pBottom, Rgba pOutline, bool pShine) {
   Surface out = NewSurface(96, 96);

@@ -18,6 +18,8 @@ void StrokeOrOutline(cairo_t* pCr, double pWidth, Rgba pColour, double pGrow);
 void FillOrOutline(cairo_t* pCr, Rgba pColour, double pGrow);
 // A glossy round button with a raised rim, its icon outlined in the button's deep colour.
 Surface RoundButton(int pSize, Rgba pBase, Rgba pDeep, const Icon& pIcon);
+// A framed wooden board with a cream inner face and a header band pHeader pixels high for a title.
+Surface Board(int pWidth, int pHeight, double pHeader);
 
 // HUD bars, round buttons and their icons, panels, stars, the combo banner and the small plates.
 void BakeUi(AssetSink& pSink);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/foundation/DailyPuzzle.h"
+#include "game/frontend/DailyPanel.h"
 #include "game/frontend/LevelMap.h"
 #include "game/frontend/MainMenu.h"
 #include "platform/Log.h"
@@ -10,6 +12,8 @@
 #include "toolkit/QZActionUI.h"
 
 void MenuPanels::OnCreate() {
+  // Whatever is played from this menu is a mode's level until the daily puzzle is chosen again.
+  DailyPuzzle::End();
   const platform::Ref<MenuPanels> self(this);
   for (const auto& [path, id] :
        {std::pair{"Button/MapButton", kMapButton}, std::pair{"Button/DailyButton", kDailyButton}}) {
@@ -34,4 +38,6 @@ void MenuPanels::ClickPage(int pID) {
     return;
   if (pID == kMapButton)
     LevelMap::Open();
+  else if (pID == kDailyButton)
+    DailyPanel::Open();
 }

@@ -2,6 +2,7 @@
 
 #include "game/foundation/GameMode.h"
 #include "platform/Component.h"
+#include "platform/DateTime.h"
 #include "platform/Ref.h"
 #include "toolkit/QZCallBack.h"
 
@@ -59,6 +60,8 @@ class GameLayer : public platform::Component {
   bool mIsWin = false;
 
   void InitGame();
+  // Rates and records the end of a daily puzzle, then hands over to the panel as a level's end does.
+  void EndDaily(const platform::DateTime& pDay);
   // Keeps the won level's result as its best when it beats the stored one.
   void KeepBest(GameMode pGameMode, int pLevel);
   void AddScript();

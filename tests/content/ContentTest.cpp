@@ -21,6 +21,7 @@
 #include "app/GameApp.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
+#include "game/frontend/DailyPanel.h"
 #include "game/frontend/LevelMap.h"
 #include "game/resources/LoadObjectType.h"
 #include "game/resources/SoundType.h"
@@ -88,6 +89,8 @@ std::vector<Resource> RequestableResources() {
   out.push_back({"Assets/GameRes/Prefabs/QZPullCurtain", Kind::kTemplate});
   out.push_back({"Assets/GameRes/Prefabs/LevelMap", Kind::kTemplate});
   out.push_back({"Assets/GameRes/Prefabs/LevelMapCell", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/DailyPanel", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/DailyDay", Kind::kTemplate});
   out.push_back({"TestLabel", Kind::kTemplate});
   for (int t = int(SoundType::Button01); t < int(SoundType::End); ++t)
     out.push_back({"Sound/" + SoundTypeName(SoundType(t)), Kind::kClip});
@@ -375,6 +378,9 @@ std::vector<DataFileCase> DataFileCases() {
   over.required.push_back({"", {"Image"}});
   over.required.push_back({"Board/Title", {"Image"}});
   over.required.push_back({"Board/RewardText", {"Text"}});
+  over.required.push_back({"Board/Title/NewBest", {"Image"}});
+  over.required.push_back({"Board/Share", {"Image", "Button", "QZActionUI"}});
+  over.required.push_back({"Board/ShareState", {"Text"}});
   for (const std::string n : {"1", "2", "3"}) {
     over.required.push_back({"Board/WordGroup/Word0" + n, {"Image"}});
     over.required.push_back({"Board/WordGroup/Text0" + n, {"Text"}});
@@ -419,6 +425,33 @@ std::vector<DataFileCase> DataFileCases() {
                           {"Stars/2", {"Image"}},
                           {"Stars/3", {"Image"}},
                           {"Lock", {"Image"}}}));
+
+  DataFileCase daily = Template("Assets/GameRes/Prefabs/DailyPanel.json", "DailyPanel",
+                                Buttons("Body/Card/", {"Play", "Share"}, ""));
+  for (const Required& part : std::vector<Required>{{"", {"Image"}},
+                                                    {"Body/Card", {"Image"}},
+                                                    {"Body/Card/Day", {"Text"}},
+                                                    {"Body/Card/State", {"Text"}},
+                                                    {"Body/Card/Stats", {"Text"}},
+                                                    {"Body/Card/Props", {"Text"}},
+                                                    {"Body/Card/Play/Text", {"Text"}},
+                                                    {"Body/Card/Share/Text", {"Text"}},
+                                                    {"Body/Streak", {"Text"}},
+                                                    {"Body/Calendar/Days", {}},
+                                                    {"Body/Calendar/Today", {"Image"}},
+                                                    {"HeaderBk", {"Image"}},
+                                                    {"TopUI", {"Image"}},
+                                                    {"FooterBk", {"Image"}},
+                                                    {"BottomUI", {"Image"}},
+                                                    {"BottomUI/Back", {"Image", "Button", "QZActionUI"}}})
+    daily.required.push_back(part);
+  for (int n = 1; n <= 3; ++n)
+    daily.required.push_back({"Body/Card/Stars/" + std::to_string(n), {"Image"}});
+  for (int n = 1; n <= 7; ++n)
+    daily.required.push_back({"Body/Calendar/Head/" + std::to_string(n), {"Text"}});
+  out.push_back(daily);
+  out.push_back(Template("Assets/GameRes/Prefabs/DailyDay.json", "DailyDay",
+                         {{"", {"Image"}}, {"Num", {"Text"}}, {"Star", {"Image"}}}));
 
   DataFileCase play = Scene("GameLayer", "GameLayer", {{"LLKManager", {}}}, {"Canvas", "GameCanvas"}, true);
   for (const std::string bar : {"TopUI", "TopUI02"}) {
@@ -878,6 +911,33 @@ TEST_P(OnScreen, TheLevelMapFitsItsBarsAndCellsOnTheScreen) {
     }
   }
   EXPECT_GT(cells, 20) << "few cells are shown";
+}
+
+TEST_P(OnScreen, TheDailyPageFitsItsCardAndCalendarBetweenTheBars) {
+  const Screen screen = GetParam();
+  const float half = screen.HalfWidth();
+  SceneOnScreen menu(screen, "Menu", 2);
+  ASSERT_TRUE(menu.Loaded());
+  ASSERT_NE(DailyPanel::Open(), nullptr);
+  menu.Frames(2);
+  const std::string root = "Canvas/DailyPanel";
+  ASSERT_TRUE(menu.DrawnAt(root));
+  EXPECT_TRUE(Covers(*menu.DrawnAt(root), half));
+  const float windowTop = menu.DrawnAt(root + "/HeaderBk")->bottom;
+  const float windowBottom = menu.DrawnAt(root + "/FooterBk")->top;
+  int days = 0;
+  for (const DrawnRect& d : menu.Drawn(root + "/Body")) {
+    EXPECT_TRUE(Inside(d.rect, half)) << d.path << " is cut off: " << d.rect;
+    EXPECT_TRUE(d.rect.top <= windowTop + kSlack && d.rect.bottom >= windowBottom - kSlack)
+        << d.path << " " << d.rect << " runs under a bar";
+    days += fs::path(d.path).filename() == "Num" ? 1 : 0;
+  }
+  EXPECT_EQ(days, DailyPanel::kCalendarDays);
+  for (const DrawnRect& d : menu.Drawn(root + "/BottomUI")) {
+    if (d.path != root + "/BottomUI") {
+      EXPECT_TRUE(Inside(d.rect, half)) << d.path << " is cut off: " << d.rect;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, OnScreen, ::testing::ValuesIn(Screens()), [](const auto& info) {

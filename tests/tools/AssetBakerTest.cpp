@@ -146,7 +146,8 @@ std::vector<Picture> ListedPictures() {
                                    {ui + "PanelBtnShare", 120, 120},
                                    {ui + "PanelBtnBack", 120, 120},
                                    {ui + "MapLock", 48, 48},
-                                   {ui + "NewBestBadge", 120, 120}});
+                                   {ui + "NewBestBadge", 120, 120},
+                                   {ui + "DailyBoard", 600, 456}});
   return pictures;
 }
 
