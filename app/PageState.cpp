@@ -101,8 +101,9 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
     music = music || (sound["loop"].get<bool>() && sound["playing"].get<bool>());
   state["musicPlaying"] = music;
   state["prefs"] = dump["prefs"];
-  state["map"] = dump["map"];
-  state["daily"] = dump["daily"];
+  // The menu's pages, when their sections are registered.
+  for (const char* page : {"map", "daily"})
+    state[page] = dump.contains(page) ? dump[page] : nlohmann::json(nullptr);
 
   state["frameWorkMs"] = stats.frameWorkMs;
   state["firstMenuFrameMs"] =
