@@ -60,6 +60,9 @@
 //   MapLock                     48x48 px, 24x24 units     padlock of a level not open yet
 //   NewBestBadge                120x120 px, 60x60 units   red rosette behind the "new best" word
 //   DailyBoard                  600x456 px, 300x228 units like the game-over board, 42-unit title band
+//   MapTileLocked               80x80 px, 40x40 units     the board's tile greyed, for a level not open yet
+//   MapStars0..3                144x52 px, 36x13 units    a level's three stars in a row, so many of them
+//   gold
 // Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer); each also as Ogg Vorbis
 // (".ogg" beside the ".wav"), for builds that ship compressed sound only
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "tools/AssetSink.h"
+#include "tools/FruitArt.h"
 #include "tools/Palette.h"
 #include "tools/UiArt.h"
 
@@ -199,6 +200,43 @@ Surface NewBestBadge() {
   return out;
 }
 
+// The tile of a level not open yet: the board's tile greyed.
+Surface LockedTile() {
+  Surface out = TileImage(80);
+  Context cr = NewContext(out);
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_ATOP);
+  SetColor(cr.get(), Hex(0x8f8274, 0.42));
+  cairo_paint(cr.get());
+  return out;
+}
+
+// A level's stars in a row under its number: pStars of three gold, the others grey, the middle one a
+// little larger and higher, as on the game-over panel.
+Surface MapStars(int pStars) {
+  constexpr int kWidth = 144;
+  constexpr int kHeight = 52;
+  const Surface gold = StarImage(Hex(0xfff27a), Hex(0xffb81c), Hex(0xc96a10), true);
+  const Surface grey = StarImage(Hex(0xd8d2ca), Hex(0x9d958c), Hex(0x6d665f), false);
+  Surface out = NewSurface(kWidth, kHeight);
+  Context cr = NewContext(out);
+  cairo_t* c = cr.get();
+  const struct {
+    double x;
+    double y;
+    double size;
+  } places[] = {{26, 28, 46}, {72, 24, 52}, {118, 28, 46}};
+  for (int n = 0; n < 3; ++n) {
+    cairo_save(c);
+    cairo_translate(c, places[n].x - places[n].size / 2, places[n].y - places[n].size / 2);
+    cairo_scale(c, places[n].size / 96, places[n].size / 96);
+    cairo_set_source_surface(c, (n < pStars ? gold : grey).get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BEST);
+    cairo_paint(c);
+    cairo_restore(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 void BakeProgressArt(AssetSink& pSink) {
@@ -210,6 +248,9 @@ void BakeProgressArt(AssetSink& pSink) {
   pSink.Png(ui + "MapLock", Lock());
   pSink.Png(ui + "NewBestBadge", NewBestBadge());
   pSink.Png(ui + "DailyBoard", Board(600, 456, 84));
+  pSink.Png(ui + "MapTileLocked", LockedTile());
+  for (int stars = 0; stars <= 3; ++stars)
+    pSink.Png(ui + "MapStars" + std::to_string(stars), MapStars(stars));
 }
 
 }  // namespace bake

@@ -461,8 +461,6 @@ Surface Board(int pWidth, int pHeight, double pHeader) {
   return out;
 }
 
-namespace {
-
 Surface StarImage(Rgba pTop, Rgba pBottom, Rgba pOutline, bool pShine) {
   Surface out = NewSurface(96, 96);
   Context cr = NewContext(out);
@@ -498,6 +496,8 @@ Surface StarImage(Rgba pTop, Rgba pBottom, Rgba pOutline, bool pShine) {
   }
   return out;
 }
+
+namespace {
 
 Surface ComboBanner() {
   Surface out = NewSurface(320, 96);

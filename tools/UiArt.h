@@ -20,6 +20,8 @@ void FillOrOutline(cairo_t* pCr, Rgba pColour, double pGrow);
 Surface RoundButton(int pSize, Rgba pBase, Rgba pDeep, const Icon& pIcon);
 // A framed wooden board with a cream inner face and a header band pHeader pixels high for a title.
 Surface Board(int pWidth, int pHeight, double pHeader);
+// A rating star, 96 pixels square, in a gradient from pTop to pBottom within pOutline, with a sheen.
+Surface StarImage(Rgba pTop, Rgba pBottom, Rgba pOutline, bool pShine);
 
 // HUD bars, round buttons and their icons, panels, stars, the combo banner and the small plates.
 void BakeUi(AssetSink& pSink);

@@ -13,10 +13,12 @@
 #include "platform/ObjectData.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "toolkit/QZActionUI.h"
 #include "toolkit/QZAnimate.h"
@@ -30,9 +32,12 @@ namespace {
 
 const char* const kMapPath = "Assets/GameRes/Prefabs/LevelMap";
 const char* const kCellPath = "Assets/GameRes/Prefabs/LevelMapCell";
-const char* const kStarOnPath = "Assets/GameRes/Sprite/UI/StarYellow";
-const char* const kStarOffPath = "Assets/GameRes/Sprite/UI/StarGrey";
+const char* const kStarsPath = "Assets/GameRes/Sprite/UI/MapStars";
 const char* const kCaptionPath = "Assets/GameRes/Sprite/UIWord/M_Word0";
+const char* const kLockedTilePath = "Assets/GameRes/Sprite/UI/MapTileLocked";
+// A row's ground overlaps the next by a unit, so that no gap opens between them where they round to
+// pixels.
+constexpr float kGroundOverlap = 1;
 // A finger that moves further than this (canvas units) scrolls instead of tapping.
 constexpr float kTapSlop = 8;
 // A touch on a list still moving faster than this stops it instead of tapping.
@@ -42,7 +47,8 @@ constexpr float kWheelStep = LevelMapGrid::kRowPitch;
 // The tabs' row as authored, and the least room it keeps at the canvas's sides.
 constexpr float kTabsWidth = 300;
 constexpr float kTabsMargin = 8;
-constexpr platform::Color kLockedTint{0.78f, 0.74f, 0.7f, 1};
+constexpr platform::Color kGroundLight{0.933f, 0.969f, 0.871f, 1};
+constexpr platform::Color kGroundDark{0.886f, 0.945f, 0.812f, 1};
 constexpr platform::Color kOpenNumber{0.48f, 0.27f, 0.13f, 1};
 constexpr platform::Color kLockedNumber{0.55f, 0.5f, 0.46f, 1};
 constexpr platform::Color kCurrentNumber{0.88f, 0.38f, 0.1f, 1};
@@ -78,15 +84,20 @@ void LevelMap::OnCreate() {
   pInstance = this;
   mContent = Part("Content");
   mMarker = Part("Marker");
-  if (platform::SceneObject* marker = mMarker.Get()) {
+  if (platform::SceneObject* marker = mMarker.Get())
     marker->SetActive(false);
-    marker->AddComponent<QZAnimate>()->RunAnimate("LLKBox", 16, 0.1f, 0, false);
-  }
   mStarText = Object().GetComponentAt<platform::Text>("TopUI/StarNum");
   mUnlockedText = Object().GetComponentAt<platform::Text>("BottomUI/Unlocked");
-  mStarOn = LoadSprite(kStarOnPath);
-  mStarOff = LoadSprite(kStarOffPath);
+  for (int stars = 0; stars < static_cast<int>(mStars.size()); ++stars)
+    mStars[stars] = LoadSprite(kStarsPath + std::to_string(stars));
+  mLockedTile = LoadSprite(kLockedTilePath);
   mGrid.emplace(QZCanvas::kCanvasSizeX, WindowHeight(), GameDefine::kTotalMaxLevel);
+  // The renderer may shift the window's pixels as the list scrolls instead of drawing the rows again.
+  if (platform::SceneObject* content = mContent.Get()) {
+    platform::ScrollView* view = content->AddComponent<platform::ScrollView>();
+    view->mViewportCentre = {0, (mWindowTop + mWindowBottom) / 2};
+    view->mViewportSize = {QZCanvas::kCanvasSizeX, WindowHeight()};
+  }
   mFocusFrame = QZFocusFrame::Create(Object());
   InitTabs();
   BuildRows();
@@ -96,6 +107,10 @@ void LevelMap::OnCreate() {
 void LevelMap::OnFrame() {
   if (mIsLeaving)
     return;
+  // The ring's frames are read after the first frame, which has the most to draw.
+  if (platform::SceneObject* marker = mMarker.Get();
+      marker != nullptr && marker->GetComponent<QZAnimate>() == nullptr)
+    marker->AddComponent<QZAnimate>()->RunAnimate("LLKBox", 16, 0.1f, 0, false);
   HandleTouches();
   HandleWheel();
   HandleKeys();
@@ -208,6 +223,12 @@ void LevelMap::BuildRows() {
   for (int r = 0; r < count; ++r) {
     Row row;
     row.mObject = platform::SceneManager::CreateObject("Row" + std::to_string(r), content);
+    // The ground first, so that the cells lie on it: plain and opaque, so that it costs no resized picture
+    // and the renderer can shift the rows' pixels.
+    platform::SceneObject* ground = platform::SceneManager::CreateObject("Ground", row.mObject.Get());
+    row.mGround = ground->AddComponent<platform::Image>();
+    row.mGround->mSize = {QZCanvas::kCanvasSizeX, LevelMapGrid::kRowPitch + kGroundOverlap};
+    row.mGround->mCatchPointer = false;
     for (int column = 0; column < mGrid->Columns(); ++column) {
       platform::SceneObject* object = platform::SceneManager::Instantiate(*cellData, row.mObject.Get());
       if (object == nullptr)
@@ -216,10 +237,10 @@ void LevelMap::BuildRows() {
       Cell cell;
       cell.mObject = object;
       cell.mFrame = object->GetComponent<platform::Image>();
+      if (!mOpenTile && cell.mFrame)
+        mOpenTile = cell.mFrame->mSprite;
       cell.mNumber = object->GetComponentAt<platform::Text>("Num");
-      cell.mStarRow = object->Find("Stars");
-      for (int n = 0; n < 3; ++n)
-        cell.mStars[n] = object->GetComponentAt<platform::Image>("Stars/" + std::to_string(n + 1));
+      cell.mStars = object->GetComponentAt<platform::Image>("Stars");
       cell.mLock = object->Find("Lock");
       if (platform::Button* button = object->GetComponent<platform::Button>()) {
         button->AddClickListener([self, r, column] {
@@ -434,9 +455,14 @@ void LevelMap::RevealFocus(bool pIsGlide) {
 }
 
 void LevelMap::PlaceRows() {
-  if (mRows.empty())
+  platform::SceneObject* content = mContent.Get();
+  if (mRows.empty() || content == nullptr)
     return;
-  const float offset = mScroller.Offset();
+  // The list moves by whole pixels, so that every copy of it moves alike and the renderer can shift them.
+  const float pixels = static_cast<float>(platform::Screen::Height()) / QZCanvas::kCanvasSizeY;
+  const float offset = std::round(mScroller.Offset() * pixels) / pixels;
+  if (content->LocalPosition().y != offset)
+    content->SetLocalPosition({0, offset, 0});
   const int first = mGrid->FirstVisibleRow(offset);
   const int last = mGrid->LastVisibleRow(offset);
   const int count = static_cast<int>(mRows.size());
@@ -450,7 +476,7 @@ void LevelMap::PlaceRows() {
     if (object == nullptr)
       continue;
     object->SetActive(true);
-    const platform::Vec3 place{0, mWindowTop - (mGrid->RowCentre(listRow) - offset), 0};
+    const platform::Vec3 place{0, mWindowTop - mGrid->RowCentre(listRow), 0};
     if (object->LocalPosition() != place)
       object->SetLocalPosition(place);
   }
@@ -464,6 +490,9 @@ void LevelMap::PlaceRows() {
 
 void LevelMap::FillRow(Row& pRow, int pListRow) {
   pRow.mShows = pListRow;
+  // Rows alternate two greens, a cloth of bands that scrolls with them.
+  if (platform::Image* ground = pRow.mGround.Get())
+    ground->mColor = pListRow % 2 == 0 ? kGroundLight : kGroundDark;
   for (int column = 0; column < static_cast<int>(pRow.mCells.size()); ++column) {
     Cell& cell = pRow.mCells[column];
     platform::SceneObject* object = cell.mObject.Get();
@@ -477,16 +506,14 @@ void LevelMap::FillRow(Row& pRow, int pListRow) {
     const bool locked = level > mUnlocked;
     const int stars = mBest[level - 1] ? mBest[level - 1]->mStars : 0;
     if (platform::Image* frame = cell.mFrame.Get())
-      frame->mColor = locked ? kLockedTint : kPlain;
+      frame->mSprite = locked ? mLockedTile : mOpenTile;
     if (platform::Text* number = cell.mNumber.Get()) {
       number->mText = std::to_string(level);
       number->mColor = locked ? kLockedNumber : (level == mUnlocked ? kCurrentNumber : kOpenNumber);
     }
-    if (platform::SceneObject* starRow = cell.mStarRow.Get())
-      starRow->SetActive(!locked);
-    for (int n = 0; n < 3; ++n) {
-      if (platform::Image* star = cell.mStars[n].Get())
-        star->mSprite = n < stars ? mStarOn : mStarOff;
+    if (platform::Image* row = cell.mStars.Get()) {
+      row->Object().SetActive(!locked);
+      row->mSprite = mStars[std::clamp(stars, 0, 3)];
     }
     if (platform::SceneObject* lock = cell.mLock.Get())
       lock->SetActive(locked);

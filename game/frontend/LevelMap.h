@@ -74,13 +74,13 @@ class LevelMap : public MenuPage {
     platform::Ref<platform::SceneObject> mObject;
     platform::Ref<platform::Image> mFrame;
     platform::Ref<platform::Text> mNumber;
-    std::array<platform::Ref<platform::Image>, 3> mStars;
-    platform::Ref<platform::SceneObject> mStarRow;
+    platform::Ref<platform::Image> mStars;
     platform::Ref<platform::SceneObject> mLock;
   };
   struct Row {
     platform::Ref<platform::SceneObject> mObject;
     std::vector<Cell> mCells;
+    platform::Ref<platform::Image> mGround;
     // The list row it shows, or -1.
     int mShows = -1;
   };
@@ -116,8 +116,11 @@ class LevelMap : public MenuPage {
   platform::Ref<platform::SceneObject> mMarker;
   platform::Ref<platform::Text> mStarText;
   platform::Ref<platform::Text> mUnlockedText;
-  std::shared_ptr<const platform::Sprite> mStarOn;
-  std::shared_ptr<const platform::Sprite> mStarOff;
+  // A level's row of stars by how many it won.
+  std::array<std::shared_ptr<const platform::Sprite>, 4> mStars;
+  // The tile of an open level (the cell template's) and of a locked one.
+  std::shared_ptr<const platform::Sprite> mOpenTile;
+  std::shared_ptr<const platform::Sprite> mLockedTile;
   // The finger scrolling the list, where it came down (canvas height), and whether it is scrolling.
   std::optional<int> mFinger;
   float mPressY = 0;

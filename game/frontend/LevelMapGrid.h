@@ -14,8 +14,8 @@ class LevelMapGrid {
   // Distance between the centres of neighbouring cells.
   float ColumnPitch() const { return mColumnPitch; }
   static constexpr float kRowPitch = 58;
-  // Room above the first row and below the last.
-  static constexpr float kPadding = 8;
+  // Room above the first row and below the last; none, so that the rows' ground covers the whole window.
+  static constexpr float kPadding = 0;
   float WindowHeight() const { return mWindowHeight; }
 
   // The row (from 0) and column (from 0) of a level.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -24,6 +26,7 @@
 #include "platform/render/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNode.h"
 
@@ -243,15 +246,7 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   mParts.SetMaxPixels(maxPixels);
   mCopies.clear();
   ListWorld(scene, screenWidth, screenHeight);
-  const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
-  for (const UiNode& node : UiNode::Collect(scene)) {
-    if (const Image* image = node.object->GetComponent<Image>()) {
-      ListImage(node, *image, pixelsPerUnit, screenWidth, screenHeight);
-    }
-    if (const Text* text = node.object->GetComponent<Text>()) {
-      ListText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
-    }
-  }
+  ListCanvas(scene, screenWidth, screenHeight);
   // The listed copies hold what this frame draws; the rest may go.
   mTexts.DropUnused(kUnusedFrames);
   mResized.DropUnused(kUnusedFrames);
@@ -259,16 +254,24 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight) {
   LetGoOfUnused(kUnusedOwnFrames);
   const std::array<int, 2> size{screenWidth, screenHeight};
   const bool comparable = !mStale && size == mShownSize;
+  const std::optional<int> shift = comparable ? ScrollShift() : std::nullopt;
   std::optional<std::vector<PixelRect>> changed =
-      comparable ? ChangedAreas::Gather(Differences(), screenWidth, screenHeight) : std::nullopt;
+      comparable ? ChangedAreas::Gather(Differences(shift), screenWidth, screenHeight) : std::nullopt;
   if (changed && changed->empty())
     return false;
   // SDL's software renderer keeps its picture, so only the areas that changed need drawing again.
   if (!mSoftware)
     changed.reset();
+  // The shifted pixels are right once the areas that changed are drawn over them; a whole drawing needs
+  // no shift.
+  if (shift && changed && !ShiftPixels(mScroll->viewport, *shift))
+    changed.reset();
   Execute(changed ? &*changed : nullptr);
+  if (shift && changed)
+    changed->push_back(mScroll->viewport);
   mDrawnAreas = std::move(changed);
   std::swap(mCopies, mShown);
+  mShownScroll = mScroll;
   mMadeSinceShown.clear();
   mShownSize = size;
   mStale = false;
@@ -304,6 +307,49 @@ void Renderer::ListWorld(const Scene& scene, int screenWidth, int screenHeight) 
     ListQuad(picture, {screen.x, static_cast<float>(screenHeight) - screen.y}, size,
              RotationAboutZ(object->WorldRotation()), 1, sprite->mColor);
   }
+}
+
+void Renderer::ListCanvas(const Scene& scene, int screenWidth, int screenHeight) {
+  const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
+  mScroll.reset();
+  const SceneObject* list = nullptr;
+  const auto inList = [&list](const SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+      if (object == list)
+        return true;
+    }
+    return false;
+  };
+  for (const UiNode& node : UiNode::Collect(scene)) {
+    // The subtree is drawn in one run: the first object past it ends the list's copies.
+    if (list != nullptr && !inList(node.object)) {
+      mScroll->end = mCopies.size();
+      list = nullptr;
+    }
+    if (const ScrollView* view = node.object->GetComponent<ScrollView>(); view != nullptr && !mScroll) {
+      const Vec2 centre{static_cast<float>(screenWidth) * 0.5f + view->mViewportCentre.x * pixelsPerUnit,
+                        static_cast<float>(screenHeight) * 0.5f - view->mViewportCentre.y * pixelsPerUnit};
+      const Vec2 half{view->mViewportSize.x * 0.5f * pixelsPerUnit,
+                      view->mViewportSize.y * 0.5f * pixelsPerUnit};
+      const int left = std::max(0, static_cast<int>(std::lround(centre.x - half.x)));
+      const int top = std::max(0, static_cast<int>(std::lround(centre.y - half.y)));
+      const int right = std::min(screenWidth, static_cast<int>(std::lround(centre.x + half.x)));
+      const int bottom = std::min(screenHeight, static_cast<int>(std::lround(centre.y + half.y)));
+      mScroll = Scroll{{left, top, std::max(0, right - left), std::max(0, bottom - top)},
+                       static_cast<float>(screenHeight) * 0.5f - node.position.y * pixelsPerUnit,
+                       mCopies.size(),
+                       mCopies.size()};
+      list = node.object;
+    }
+    if (const Image* image = node.object->GetComponent<Image>()) {
+      ListImage(node, *image, pixelsPerUnit, screenWidth, screenHeight);
+    }
+    if (const Text* text = node.object->GetComponent<Text>()) {
+      ListText(node, *text, pixelsPerUnit, screenWidth, screenHeight);
+    }
+  }
+  if (list != nullptr)
+    mScroll->end = mCopies.size();
 }
 
 void Renderer::ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
@@ -443,13 +489,109 @@ void Renderer::ListQuad(const Picture& sprite, Vec2 centre, Vec2 size, float deg
   mCopies.push_back(copy);
 }
 
-std::vector<PixelRect> Renderer::Differences() const {
+std::vector<PixelRect> Renderer::Differences(std::optional<int> shift) const {
   std::vector<PixelRect> bounds;
+  if (!shift) {
+    SequenceDifferences(0, mCopies.size(), 0, mShown.size(), bounds);
+    return bounds;
+  }
+  const Scroll& now = *mScroll;
+  const Scroll& shown = *mShownScroll;
+  SequenceDifferences(0, now.begin, 0, shown.begin, bounds);
+  SequenceDifferences(now.end, mCopies.size(), shown.end, mShown.size(), bounds);
+  // The list's copies pair with the shown ones moved by the shift, in any order: its rows are reused
+  // and so change places in the drawing order.
+  const auto key = [](const Copy& copy) { return std::tuple(copy.dest[1], copy.dest[0], copy.texture); };
+  std::vector<Copy> moved(mShown.begin() + static_cast<std::ptrdiff_t>(shown.begin),
+                          mShown.begin() + static_cast<std::ptrdiff_t>(shown.end));
+  for (Copy& copy : moved)
+    copy.dest[1] += static_cast<float>(*shift);
+  // The viewport's pixels move with the shift; a copy's parts outside it stay where they were drawn and
+  // are drawn again, unless an opaque copy drawn after the list, the same in both frames, hides them.
+  const PixelRect& viewport = now.viewport;
+  const auto hidden = [this, &now, &shown](const PixelRect& part) {
+    for (std::size_t i = now.end; i < mCopies.size(); ++i) {
+      const Copy& copy = mCopies[i];
+      if (copy.blend || copy.degrees != 0 || copy.flip != SDL_FLIP_NONE ||
+          copy.dest[0] > static_cast<float>(part.x) || copy.dest[1] > static_cast<float>(part.y) ||
+          copy.dest[0] + copy.dest[2] < static_cast<float>(part.x + part.width) ||
+          copy.dest[1] + copy.dest[3] < static_cast<float>(part.y + part.height))
+        continue;
+      for (std::size_t k = shown.end; k < mShown.size(); ++k) {
+        if (mShown[k] == copy && (copy.texture == nullptr || mMadeSinceShown.count(copy.texture) == 0))
+          return true;
+      }
+    }
+    return false;
+  };
+  const auto add = [&bounds, &hidden](const PixelRect& part) {
+    if (part.width > 0 && part.height > 0 && !hidden(part))
+      bounds.push_back(part);
+  };
+  const auto outside = [&viewport, &add](const PixelRect& box) {
+    const int top = viewport.y;
+    const int bottom = viewport.y + viewport.height;
+    add({box.x, box.y, box.width, std::min(top, box.y + box.height) - box.y});
+    const int below = std::max(bottom, box.y);
+    add({box.x, below, box.width, box.y + box.height - below});
+    const int from = std::max(top, box.y);
+    const int to = std::min(bottom, box.y + box.height);
+    add({box.x, from, std::min(viewport.x, box.x + box.width) - box.x, to - from});
+    const int right = std::max(viewport.x + viewport.width, box.x);
+    add({right, from, box.x + box.width - right, to - from});
+  };
+  for (std::size_t i = shown.begin; i < shown.end; ++i)
+    outside(BoundsOf(mShown[i]));
+  for (std::size_t i = now.begin; i < now.end; ++i)
+    outside(BoundsOf(mCopies[i]));
+  std::sort(moved.begin(), moved.end(), [&key](const Copy& a, const Copy& b) { return key(a) < key(b); });
+  std::vector<bool> paired(moved.size(), false);
+  for (std::size_t i = now.begin; i < now.end; ++i) {
+    const Copy& copy = mCopies[i];
+    bool found = false;
+    if (copy.texture == nullptr || mMadeSinceShown.count(copy.texture) == 0) {
+      auto at = std::lower_bound(moved.begin(), moved.end(), copy,
+                                 [&key](const Copy& a, const Copy& b) { return key(a) < key(b); });
+      for (; at != moved.end() && key(*at) == key(copy) && !found; ++at) {
+        const std::size_t k = static_cast<std::size_t>(at - moved.begin());
+        found = !paired[k] && *at == copy;
+        paired[k] = paired[k] || found;
+      }
+    }
+    if (!found)
+      bounds.push_back(BoundsOf(copy));
+  }
+  for (std::size_t k = 0; k < moved.size(); ++k) {
+    if (!paired[k])
+      bounds.push_back(BoundsOf(moved[k]));
+  }
+  // What the list does not draw moved with the shifted pixels too: drawn again where it lies in the
+  // viewport and where its shifted pixels went, as is the strip that comes into view.
+  const int dy = *shift;
+  const SDL_Rect area{viewport.x, viewport.y, viewport.width, viewport.height};
+  // Only its parts inside the viewport: outside it nothing moved.
+  const auto overlapping = [&area, &bounds, dy](const std::vector<Copy>& copies, std::size_t from,
+                                                std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const PixelRect box = BoundsOf(copies[i]);
+      for (const int offset : {0, dy}) {
+        const SDL_Rect rect{box.x, box.y + offset, box.width, box.height};
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&rect, &area, &inside) == SDL_TRUE)
+          bounds.push_back({inside.x, inside.y, inside.w, inside.h});
+      }
+    }
+  };
+  overlapping(mCopies, now.end, mCopies.size());
+  overlapping(mShown, shown.end, mShown.size());
+  bounds.push_back(dy > 0 ? PixelRect{viewport.x, viewport.y, viewport.width, dy}
+                          : PixelRect{viewport.x, viewport.y + viewport.height + dy, viewport.width, -dy});
+  return bounds;
+}
+
+void Renderer::SequenceDifferences(std::size_t now, std::size_t count, std::size_t shown,
+                                   std::size_t shownCount, std::vector<PixelRect>& bounds) const {
   const auto differs = [&bounds](const Copy& copy) { bounds.push_back(BoundsOf(copy)); };
-  const std::size_t count = mCopies.size();
-  const std::size_t shownCount = mShown.size();
-  std::size_t now = 0;
-  std::size_t shown = 0;
   while (now < count && shown < shownCount) {
     if (SameAsShown(now, shown)) {
       ++now;
@@ -477,7 +619,6 @@ std::vector<PixelRect> Renderer::Differences() const {
     differs(mCopies[now]);
   for (; shown < shownCount; ++shown)
     differs(mShown[shown]);
-  return bounds;
 }
 
 void Renderer::Execute(const std::vector<PixelRect>* areas) const {
@@ -546,6 +687,83 @@ void Renderer::DrawCopies(const SDL_Rect* area, std::size_t first) const {
     SDL_RenderCopyExF(mTarget, copy.texture, &source, &dest, copy.degrees, &pivot,
                       static_cast<SDL_RendererFlip>(copy.flip));
   }
+}
+
+std::optional<int> Renderer::ScrollShift() const {
+  if (!mSoftware || !mScroll || !mShownScroll)
+    return std::nullopt;
+  const PixelRect& now = mScroll->viewport;
+  const PixelRect& shown = mShownScroll->viewport;
+  if (now.x != shown.x || now.y != shown.y || now.width != shown.width || now.height != shown.height)
+    return std::nullopt;
+  const float moved = mScroll->origin - mShownScroll->origin;
+  const int dy = static_cast<int>(std::lround(moved));
+  // A list that moved by part of a pixel lands its copies on other roundings: drawn as usual.
+  if (dy == 0 || std::abs(moved - static_cast<float>(dy)) > 0.01f || std::abs(dy) >= mScroll->viewport.height)
+    return std::nullopt;
+  if (!Covers(mCopies, *mScroll) || !Covers(mShown, *mShownScroll) || TargetSurface() == nullptr)
+    return std::nullopt;
+  return dy;
+}
+
+bool Renderer::Covers(const std::vector<Copy>& copies, const Scroll& scroll) {
+  const PixelRect& area = scroll.viewport;
+  std::vector<std::pair<float, float>> spans;
+  for (std::size_t i = scroll.begin; i < scroll.end; ++i) {
+    const Copy& copy = copies[i];
+    if (copy.blend || copy.degrees != 0 || copy.flip != SDL_FLIP_NONE ||
+        copy.dest[0] > static_cast<float>(area.x) ||
+        copy.dest[0] + copy.dest[2] < static_cast<float>(area.x + area.width))
+      continue;
+    spans.emplace_back(copy.dest[1], copy.dest[1] + copy.dest[3]);
+  }
+  std::sort(spans.begin(), spans.end());
+  float reached = static_cast<float>(area.y);
+  for (const auto& [top, bottom] : spans) {
+    if (top > reached)
+      break;
+    reached = std::max(reached, bottom);
+  }
+  return reached >= static_cast<float>(area.y + area.height);
+}
+
+bool Renderer::ShiftPixels(const PixelRect& viewport, int dy) {
+  SDL_Surface* surface = TargetSurface();
+  if (surface == nullptr)
+    return false;
+  // What earlier frames drew must be in the pixels before they move.
+  SDL_RenderFlush(mTarget);
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  const SDL_Rect wanted{viewport.x, viewport.y, viewport.width, viewport.height};
+  SDL_Rect area;
+  if (SDL_IntersectRect(&whole, &wanted, &area) == SDL_FALSE || std::abs(dy) >= area.h)
+    return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    return false;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const int bytes = surface->format->BytesPerPixel;
+  const std::size_t rowBytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(bytes);
+  const auto row = [&](int y) {
+    return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + area.x * bytes;
+  };
+  // Moving down, the lowest rows are copied first, so that no row is overwritten before it is read.
+  if (dy > 0) {
+    for (int y = area.y + area.h - 1; y >= area.y + dy; --y)
+      std::memmove(row(y), row(y - dy), rowBytes);
+  } else {
+    for (int y = area.y; y < area.y + area.h + dy; ++y)
+      std::memmove(row(y), row(y - dy), rowBytes);
+  }
+  if (SDL_MUSTLOCK(surface))
+    SDL_UnlockSurface(surface);
+  return true;
+}
+
+SDL_Surface* Renderer::TargetSurface() const {
+  if (mSurface != nullptr)
+    return mSurface;
+  SDL_Window* window = SDL_RenderGetWindow(mTarget);
+  return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 bool Renderer::SameAsShown(std::size_t now, std::size_t shown) const {

@@ -15,6 +15,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -33,7 +34,8 @@ struct UiNode;
 // last drawn one is not drawn again. With SDL's software renderer, which keeps its picture, only the
 // area where the copies differ is drawn again, and every picture lands on whole pixels and is copied
 // from a version resized once to its size on screen, because SDL resizes with a slow per-pixel path on
-// every copy.
+// every copy. A list under a ScrollView that moved by whole pixels has the pixels of its viewport shifted
+// instead of drawn again, where the target's pixels can be reached.
 class Renderer {
  public:
   Renderer(SDL_Renderer* target, std::string fontPath);
@@ -48,6 +50,9 @@ class Renderer {
   void Invalidate() { mStale = true; }
   // The screen areas the last drawn frame changed, in screen pixels; none when it drew the whole screen.
   const std::optional<std::vector<PixelRect>>& DrawnAreas() const { return mDrawnAreas; }
+  // The surface SDL's software renderer draws into when it has no window (an offscreen target), so that
+  // a scrolled list's pixels can be shifted there; a window's own surface is found without it.
+  void SetTargetSurface(SDL_Surface* surface) { mSurface = surface; }
   // Whether texts can be drawn; the font is loaded on first use, and a failure logged once.
   bool HasFont();
   const std::string& FontPath() const { return mFontPath; }
@@ -79,7 +84,18 @@ class Renderer {
     bool operator==(const Copy&) const = default;
   };
 
+  // A scrolling list of a frame: its viewport (screen pixels), its content's origin (screen y, pixels) and
+  // the frame's copies that draw it, [begin, end).
+  struct Scroll {
+    PixelRect viewport;
+    float origin = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+
   void ListWorld(const Scene& scene, int screenWidth, int screenHeight);
+  // The UI's copies, and the first scrolling list among them.
+  void ListCanvas(const Scene& scene, int screenWidth, int screenHeight);
   void ListImage(const UiNode& node, const Image& image, float pixelsPerUnit, int screenWidth,
                  int screenHeight);
   void ListText(const UiNode& node, const Text& text, float pixelsPerUnit, int screenWidth, int screenHeight);
@@ -92,10 +108,25 @@ class Renderer {
   // The last copy that hides all of the area, or the number of copies when none does.
   std::size_t LastCovering(const PixelRect& area) const;
   // The bounds of this frame's and the last drawn frame's copies that do not pair with an equal one in
-  // the other, in order: outside them the two frames' pixels are the same.
-  std::vector<PixelRect> Differences() const;
+  // the other, in order: outside them the two frames' pixels are the same. With a shift, the shown list's
+  // copies count as moved by it and pair with this frame's in any order, and what else lies in the
+  // viewport and the strip that comes into view are added.
+  std::vector<PixelRect> Differences(std::optional<int> shift) const;
+  // The same for the copies in [now, nowEnd) and the shown ones in [shown, shownEnd), paired in order.
+  void SequenceDifferences(std::size_t now, std::size_t nowEnd, std::size_t shown, std::size_t shownEnd,
+                           std::vector<PixelRect>& bounds) const;
   // Whether this frame's copy `now` draws exactly what the last drawn frame's copy `shown` did.
   bool SameAsShown(std::size_t now, std::size_t shown) const;
+  // How far (pixels, down) the list moved since the shown frame when its viewport's pixels can be
+  // shifted: by whole pixels, less than the viewport, covered by the list's opaque copies in both frames.
+  std::optional<int> ScrollShift() const;
+  // Whether the opaque copies in the list's range cover all of its viewport.
+  static bool Covers(const std::vector<Copy>& copies, const Scroll& scroll);
+  // Moves the target's pixels within the viewport by dy rows (down when positive); false when the
+  // target's pixels cannot be reached.
+  bool ShiftPixels(const PixelRect& viewport, int dy);
+  // The pixels SDL's software renderer draws into, or nullptr.
+  SDL_Surface* TargetSurface() const;
   static PixelRect BoundsOf(const Copy& copy);
   // The part of the picture resized to exactly this size, or the picture itself when it is not resized
   // (yet).
@@ -154,6 +185,9 @@ class Renderer {
   std::string mSceneName;
   std::vector<Copy> mCopies;
   std::vector<Copy> mShown;
+  std::optional<Scroll> mScroll;
+  std::optional<Scroll> mShownScroll;
+  SDL_Surface* mSurface = nullptr;
   std::array<int, 2> mShownSize{};
   bool mStale = true;
   std::optional<std::vector<PixelRect>> mDrawnAreas;

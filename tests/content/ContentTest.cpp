@@ -116,6 +116,9 @@ std::vector<Resource> RequestableResources() {
   out.push_back({"Assets/GameRes/Sprite/UI/FocusCorner", Kind::kImage});
   out.push_back({"Assets/GameRes/Sprite/UI/StarYellow", Kind::kImage});
   out.push_back({"Assets/GameRes/Sprite/UI/StarGrey", Kind::kImage});
+  out.push_back({"Assets/GameRes/Sprite/UI/MapTileLocked", Kind::kImage});
+  for (int stars = 0; stars <= 3; ++stars)
+    out.push_back({"Assets/GameRes/Sprite/UI/MapStars" + std::to_string(stars), Kind::kImage});
 
   for (const char* scene : {app::kFirstScene, "Menu", "GameLayer"})
     out.push_back({scene, Kind::kScene});
@@ -419,12 +422,7 @@ std::vector<DataFileCase> DataFileCases() {
     map.required.push_back(part);
   out.push_back(map);
   out.push_back(Template("Assets/GameRes/Prefabs/LevelMapCell.json", "Button",
-                         {{"", {"Image"}},
-                          {"Num", {"Text"}},
-                          {"Stars/1", {"Image"}},
-                          {"Stars/2", {"Image"}},
-                          {"Stars/3", {"Image"}},
-                          {"Lock", {"Image"}}}));
+                         {{"", {"Image"}}, {"Num", {"Text"}}, {"Stars", {"Image"}}, {"Lock", {"Image"}}}));
 
   DataFileCase daily = Template("Assets/GameRes/Prefabs/DailyPanel.json", "DailyPanel",
                                 Buttons("Body/Card/", {"Play", "Share"}, ""));

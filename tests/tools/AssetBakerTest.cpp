@@ -147,7 +147,10 @@ std::vector<Picture> ListedPictures() {
                                    {ui + "PanelBtnBack", 120, 120},
                                    {ui + "MapLock", 48, 48},
                                    {ui + "NewBestBadge", 120, 120},
-                                   {ui + "DailyBoard", 600, 456}});
+                                   {ui + "DailyBoard", 600, 456},
+                                   {ui + "MapTileLocked", 80, 80}});
+  for (int stars = 0; stars <= 3; ++stars)
+    pictures.push_back({ui + "MapStars" + std::to_string(stars), 144, 52});
   return pictures;
 }
 
