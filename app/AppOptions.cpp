@@ -37,6 +37,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--script", options.script, "Headless: the script of commands to run")
       ->check(CLI::ExistingFile);
   cli.add_option("--seed", options.seed, "Seed the random source (deterministic deals)");
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's local clock at \"YYYY-MM-DD hh:mm:ss\" (the daily puzzle's date; tests)");
   cli.add_option("--data-dir", options.dataDir, "Folder for the saved progress and the log");
   cli.add_option("--assets", options.assetsDir, "Folder of the baked assets");
   cli.add_option("--net-time-url", options.netTimeUrl,
@@ -71,6 +74,14 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::cerr << "--size: expected WIDTHxHEIGHT, for example 1080x1920\n";
     exitCode = 2;
     return std::nullopt;
+  }
+  if (!clock.empty()) {
+    options.clock = platform::DateTime::Parse(clock);
+    if (!options.clock) {
+      std::cerr << "--clock: expected \"YYYY-MM-DD hh:mm:ss\" or YYYY-MM-DD, for example 2026-03-14\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
   }
   if (rule->parsed()) {
     options.mode = AppOptions::Mode::kRuleTool;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/DateTime.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -16,6 +18,9 @@ struct AppOptions {
   bool fullscreen = false;
   std::string script;
   std::optional<std::uint64_t> seed;
+  // The local time the game's calendar starts from ("YYYY-MM-DD hh:mm:ss"), running on from there; none:
+  // the system's clock.
+  std::optional<platform::DateTime> clock;
   // Empty: the per-user save folder.
   std::string dataDir;
   // Empty: the "assets" folder next to the executable, else the installed data folder.

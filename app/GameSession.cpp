@@ -4,11 +4,13 @@
 
 #include "app/AssetsLocation.h"
 #include "app/GameApp.h"
+#include "app/MenuPagesDump.h"
 #include "app/PlaySceneDump.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
 #include "game/foundation/GameLocale.h"
 #include "game/frontend/SaveNotice.h"
+#include "platform/core/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SystemLocale.h"
@@ -40,6 +42,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   if (!dataDir.empty())
     engineOptions.prefsPath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   engineOptions.seed = options.seed;
+  platform::LocalClock::Set(options.clock);
   engineOptions.audioMode =
       headless ? platform::AudioService::Mode::kLoopback : platform::AudioService::Mode::kSpeakers;
   if (!options.netTimeUrl.empty())
@@ -49,6 +52,7 @@ GameSession::GameSession(const AppOptions& options, bool headless, const std::st
   RegisterGameComponents();
   RegisterPlaySceneDump();
   SaveNotice::Create();
+  RegisterMenuPagesDump();
 
   platform::PresentationOptions presentationOptions;
   presentationOptions.headless = headless;

@@ -6,6 +6,7 @@
 #include "app/InputNames.h"
 #include "app/ScreenPoints.h"
 #include "app/StateDump.h"
+#include "platform/core/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/SdlGamePads.h"
 #include "platform/sdl/SdlPresentation.h"
@@ -154,6 +155,17 @@ std::optional<std::string> HeadlessDriver::Execute(const ScriptCommand& command)
       return std::nullopt;
     case Kind::kQuit:
       mQuit = true;
+      return std::nullopt;
+    case Kind::kWheel: {
+      InputEvent event;
+      event.kind = InputEvent::Kind::kMouseWheel;
+      event.position = {0, command.y};
+      mPresentation.InjectEvent(event);
+      Frames(1);
+      return std::nullopt;
+    }
+    case Kind::kClock:
+      platform::LocalClock::Set(platform::DateTime::Parse(command.text));
       return std::nullopt;
     case Kind::kBackground: {
       InputEvent event;

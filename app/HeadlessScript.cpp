@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/DateTime.h"
+
 namespace app {
 
 namespace {
@@ -36,7 +38,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       {"down", Kind::kDown},   {"move", Kind::kMove},       {"up", Kind::kUp},
       {"click", Kind::kClick}, {"tapcell", Kind::kTapCell}, {"key", Kind::kKey},
       {"pad", Kind::kPad},     {"scene", Kind::kScene},     {"screenshot", Kind::kScreenshot},
-      {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground}};
+      {"dump", Kind::kDump},   {"quit", Kind::kQuit},       {"background", Kind::kBackground},
+      {"wheel", Kind::kWheel}, {"clock", Kind::kClock}};
 
   std::vector<ScriptCommand> commands;
   std::string text;
@@ -83,6 +86,13 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
         command.y = static_cast<float>(y);
         break;
       }
+      case Kind::kWheel: {
+        double notches = 0;
+        if (!ReadNumber(words, notches))
+          return fail("wheel needs a number of notches");
+        command.y = static_cast<float>(notches);
+        break;
+      }
       case Kind::kClick:
       case Kind::kKey:
       case Kind::kPad:
@@ -91,6 +101,15 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, std::str
       case Kind::kDump: {
         if (!(words >> command.text))
           return fail(name + " needs an argument");
+        break;
+      }
+      case Kind::kClock: {
+        std::string date;
+        std::string time;
+        words >> date >> time;
+        command.text = time.empty() ? date : date + " " + time;
+        if (!platform::DateTime::Parse(command.text))
+          return fail("clock needs a local time YYYY-MM-DD hh:mm:ss");
         break;
       }
       case Kind::kQuit:

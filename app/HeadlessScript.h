@@ -24,17 +24,20 @@ struct ScriptCommand {
     kScreenshot,
     kDump,
     kQuit,
-    kBackground
+    kBackground,
+    kWheel,
+    kClock
   };
   Kind kind = Kind::kWait;
   int line = 0;
   double seconds = 0;
   int frames = 0;
-  // Pixels with the origin at the top-left, as in a screenshot; cells for kTapCell.
+  // Pixels with the origin at the top-left, as in a screenshot; cells for kTapCell; notches for kWheel
+  // (in y, positive away from the player).
   float x = 0;
   float y = 0;
-  // Object path (click), key name (key), pad button name (pad), scene name (scene) or output file
-  // (screenshot, dump).
+  // Object path (click), key name (key), pad button name (pad), scene name (scene), output file
+  // (screenshot, dump) or local time "YYYY-MM-DD hh:mm:ss" (clock).
   std::string text;
 };
 

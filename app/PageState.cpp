@@ -28,16 +28,17 @@ nlohmann::json PagePoint(platform::Vec2 screen, int screenHeight,
   return {{"x", page.x}, {"y", page.y}};
 }
 
-// The game-over panel wins over a pause panel left beneath it.
-void FindPanel(const platform::SceneObject& object, std::string& panel) {
+// The game-over panel wins over a pause panel left beneath it; `ready` tells whether its buttons act yet.
+void FindPanel(const platform::SceneObject& object, std::string& panel, bool& ready) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed())
     return;
-  if (object.GetComponent<GameOver>() != nullptr)
+  if (const GameOver* over = object.GetComponent<GameOver>()) {
     panel = "gameover";
-  else if (object.GetComponent<GamePause>() != nullptr && panel == "none")
+    ready = over->mIsAbleClickButton;
+  } else if (object.GetComponent<GamePause>() != nullptr && panel == "none")
     panel = "pause";
   for (const auto& child : object.Children())
-    FindPanel(*child, panel);
+    FindPanel(*child, panel, ready);
 }
 
 }  // namespace
@@ -81,8 +82,9 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
   state["timeBar"] = timeBar;
 
   std::string panel = "none";
+  bool panelReady = false;
   for (const auto& root : engine.GetScene().Roots())
-    FindPanel(*root, panel);
+    FindPanel(*root, panel, panelReady);
   nlohmann::json buttons = nlohmann::json::array();
   for (const platform::UiNode& node : platform::UiNode::Collect(engine.GetScene())) {
     if (const platform::Button* button = node.object->GetComponent<platform::Button>()) {
@@ -93,6 +95,7 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
     }
   }
   state["panel"] = panel;
+  state["panelReady"] = panelReady;
   state["buttons"] = buttons;
 
   const nlohmann::json dump = StateDump::Build(engine);
@@ -101,6 +104,9 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
     music = music || (sound["loop"].get<bool>() && sound["playing"].get<bool>());
   state["musicPlaying"] = music;
   state["prefs"] = dump["prefs"];
+  // The menu's pages, when their sections are registered.
+  for (const char* page : {"map", "daily"})
+    state[page] = dump.contains(page) ? dump[page] : nlohmann::json(nullptr);
 
   state["frameWorkMs"] = stats.frameWorkMs;
   state["firstMenuFrameMs"] =

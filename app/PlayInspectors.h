@@ -74,7 +74,10 @@ struct GameUIInspector {
 
 struct GameLayerInspector {
   static nlohmann::json Root(const GameLayer& root) {
-    return {{"mStarsNum", root.mStarsNum}, {"mScore", root.mScore}, {"mIsWin", root.mIsWin}};
+    return {{"mStarsNum", root.mStarsNum},
+            {"mScore", root.mScore},
+            {"mIsWin", root.mIsWin},
+            {"mIsNewBest", root.mIsNewBest}};
   }
 
   // The outcome of the level that has ended.

@@ -3,11 +3,15 @@
 #include "game/board/ComboText.h"
 #include "game/board/LLK.h"
 #include "game/board/LLKManager.h"
+#include "game/frontend/DailyDay.h"
+#include "game/frontend/DailyPanel.h"
 #include "game/frontend/GameOver.h"
 #include "game/frontend/GamePause.h"
 #include "game/frontend/GameTextLabel.h"
+#include "game/frontend/LevelMap.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MenuPanels.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
 #include "game/scene/A_Touch.h"
@@ -39,6 +43,10 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<ComboText>("ComboText");
   platform::ComponentRegistry::Register<LoadScene>("LoadScene");
   platform::ComponentRegistry::Register<MainMenu>("MainMenu");
+  platform::ComponentRegistry::Register<MenuPanels>("MenuPanels");
+  platform::ComponentRegistry::Register<LevelMap>("LevelMap");
+  platform::ComponentRegistry::Register<DailyPanel>("DailyPanel");
+  platform::ComponentRegistry::Register<DailyDay>("DailyDay");
   platform::ComponentRegistry::Register<GameOver>("GameOver");
   platform::ComponentRegistry::Register<GamePause>("GamePause");
   platform::ComponentRegistry::Register<GameTextLabel>("GameTextLabel");

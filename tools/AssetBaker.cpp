@@ -53,6 +53,16 @@
 //   DebugLabelBk                200x48 px, 100x24 units   translucent dark plate for debug labels
 //   FocusCorner                 32x32 px, 16x16 units     white bracket on a berry rim in the top-left
 //                                                         quarter: one corner of the key focus mark
+//   BtnMap                      88x88 px, 44x44 units     sky-blue button, folded map (the menu's level map)
+//   BtnDaily                    88x88 px, 44x44 units     berry button, calendar page (the daily puzzle)
+//   PanelBtnShare               120x120 px, 60x60 units   green, three joined dots
+//   PanelBtnBack                120x120 px, 60x60 units   blue, arrow to the left
+//   MapLock                     48x48 px, 24x24 units     padlock of a level not open yet
+//   NewBestBadge                120x120 px, 60x60 units   red rosette behind the "new best" word
+//   DailyBoard                  600x456 px, 300x228 units like the game-over board, 42-unit title band
+//   MapTileLocked               80x80 px, 40x40 units     the board's tile greyed, for a level not open yet
+//   MapStars0..3                144x52 px, 36x13 units    a level's three stars in a row, so many of them
+//   gold
 // Sounds (Sound/), 16-bit PCM mono 44100 Hz, peaks at -3 dBFS (clicks softer); each also as Ogg Vorbis
 // (".ogg" beside the ".wav"), for builds that ship compressed sound only
 //   Button01 60 ms click, Choose 120 ms pop, Combo two-note rise, Disappear1 350 ms chime,
@@ -67,6 +77,7 @@
 #include "tools/ContactSheet.h"
 #include "tools/FontLibrary.h"
 #include "tools/FruitArt.h"
+#include "tools/ProgressArt.h"
 #include "tools/SoundSynth.h"
 #include "tools/UiArt.h"
 #include "tools/WordArt.h"
@@ -84,6 +95,7 @@ int main(int argc, char** argv) {
     bake::BakeBoardEffects(sink);
     bake::BakeWords(sink, fonts);
     bake::BakeUi(sink);
+    bake::BakeProgressArt(sink);
     bake::BakeBackdrops(sink, fonts);
     if (withSheet && !bake::WriteContactSheet(sink, fonts, argv[3])) {
       sink.Fail(std::string("cannot write the contact sheet ") + argv[3]);

@@ -15,9 +15,7 @@ constexpr double kPi = std::numbers::pi;
 const Rgba kWhite = Hex(0xffffff);
 const Rgba kTrack = Hex(0x4a2a16);
 
-// An icon drawn round the origin in a 100-unit box. The first pass (pGrow > 0) draws the outline:
-// every stroke pGrow wider and every fill also stroked pGrow wide, all in pColour.
-using Icon = std::function<void(cairo_t* pCr, Rgba pColour, double pGrow, bool pOutline)>;
+}  // namespace
 
 void StrokeOrOutline(cairo_t* pCr, double pWidth, Rgba pColour, double pGrow) {
   cairo_set_line_width(pCr, pWidth + pGrow);
@@ -33,6 +31,8 @@ void FillOrOutline(cairo_t* pCr, Rgba pColour, double pGrow) {
   }
   cairo_fill(pCr);
 }
+
+namespace {
 
 void PauseIcon(cairo_t* pCr, Rgba pColour, double pGrow, bool) {
   RoundedRect(pCr, -24, -30, 16, 60, 6);
@@ -199,7 +199,8 @@ void TrophyIcon(cairo_t* pCr, Rgba pColour, double pGrow, bool pOutline) {
   }
 }
 
-// A glossy round button with a raised rim, its icon outlined in the button's deep colour.
+}  // namespace
+
 Surface RoundButton(int pSize, Rgba pBase, Rgba pDeep, const Icon& pIcon) {
   Surface out = NewSurface(pSize, pSize);
   Context cr = NewContext(out);
@@ -244,6 +245,8 @@ Surface RoundButton(int pSize, Rgba pBase, Rgba pDeep, const Icon& pIcon) {
   cairo_restore(c);
   return out;
 }
+
+namespace {
 
 Surface Badge() {
   constexpr int kSize = 44;
@@ -402,7 +405,8 @@ Surface PillButton(int pWidth, int pHeight, Rgba pBase, Rgba pDeep) {
   return out;
 }
 
-// A framed wooden board with a cream inner face and a header band for a title.
+}  // namespace
+
 Surface Board(int pWidth, int pHeight, double pHeader) {
   Surface art = NewSurface(pWidth, pHeight);
   const double margin = 12;
@@ -492,6 +496,8 @@ Surface StarImage(Rgba pTop, Rgba pBottom, Rgba pOutline, bool pShine) {
   }
   return out;
 }
+
+namespace {
 
 Surface ComboBanner() {
   Surface out = NewSurface(320, 96);

@@ -6,7 +6,9 @@
 #include "game/board/ComboText.h"
 #include "game/board/LLK.h"
 #include "game/board/LLKRule.h"
+#include "game/foundation/DailyPuzzle.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/LevelRandom.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/QZLoader.h"
@@ -43,6 +45,14 @@ void LLKManager::OnCreate() {
   // The single-precision quotient is compared as a double, so 1080 x 1566 (1.45 in decimal) lands above 1.45.
   const double q = aspect;
   const platform::Vec3 scale = Object().LocalScale();
+  // The daily puzzle is one board for everyone: the phones' 8 x 11 grid on every screen, where a tablet
+  // would have the 9 x 10 one at the same tile size.
+  if (q <= 1.45 && DailyPuzzle::IsPlaying()) {
+    mMaxXNum = 8;
+    mMaxYNum = 11;
+    Object().SetLocalScale(scale * 1.1f);
+    return;
+  }
   if (q <= 1.45) {
     mMaxXNum = 9;
     mMaxYNum = 10;
@@ -230,7 +240,7 @@ void LLKManager::InitState(int index) {
   if (columns > 0 && rows > 0) {
     for (int draw = 0; draw < kMaxPlaceDraws; ++draw) {
       // Drawn over the whole grid, border included; border cells are simply drawn again.
-      const int r = platform::Random::Range(0, columns * rows);
+      const int r = LevelRandom::Range(0, columns * rows);
       const int i = r % columns;
       const int j = r / columns;
       if (IsLegal(i, j) && mState[i][j] == 0) {

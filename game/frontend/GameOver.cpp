@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "game/board/LLKManager.h"
+#include "game/foundation/DailyPuzzle.h"
+#include "game/foundation/DailyShare.h"
 #include "game/foundation/GameDefine.h"
 #include "game/foundation/GameText.h"
 #include "game/resources/GameRes.h"
@@ -24,6 +26,8 @@ namespace {
 const char* const kWordFolder = "Assets/GameRes/Sprite/Res2/";
 constexpr float kStarStartScale = 3;
 constexpr double kStarSeconds = 0.3;
+// The share button's identifier, after the panel's three.
+constexpr int kShareButton = 4;
 
 }  // namespace
 
@@ -99,6 +103,8 @@ void GameOver::InitGameOver(bool pIsWin) {
   }
   if (platform::SceneObject* hidden = BoardChild(mIsWin ? "2" : "3"))
     hidden->SetActive(false);
+  if (DailyPuzzle::IsPlaying())
+    InitShare(buttons);
 
   InitKeyFocus(std::move(buttons));
   InitImage();
@@ -106,6 +112,37 @@ void GameOver::InitGameOver(bool pIsWin) {
   InitStars();
   ShowReward();
   BoardScale();
+}
+
+void GameOver::InitShare(std::vector<platform::Ref<platform::SceneObject>>& pButtons) {
+  // The day's puzzle has no next level to play and no second try to count: its result is shared instead.
+  for (const char* other : {"2", "3"}) {
+    if (platform::SceneObject* button = BoardChild(other))
+      button->SetActive(false);
+  }
+  platform::SceneObject* share = BoardChild("Share");
+  QZActionUI* ui = share != nullptr ? share->GetComponent<QZActionUI>() : nullptr;
+  if (ui == nullptr)
+    return;
+  share->SetActive(true);
+  pButtons.emplace_back(share);
+  const platform::Ref<GameOver> self(this);
+  ui->InitButton(QZCallBack([self](int) {
+                   if (GameOver* over = self.Get())
+                     over->ClickShare();
+                 }),
+                 kShareButton, true);
+}
+
+void GameOver::ClickShare() {
+  const std::optional<platform::DateTime> day = DailyPuzzle::PlayingDay();
+  if (!mIsAbleClickButton || !day)
+    return;
+  const platform::ShareSheet::Via via = DailyShare::ShareDay(*day);
+  if (platform::SceneObject* state = BoardChild("ShareState")) {
+    if (platform::Text* text = state->GetComponent<platform::Text>())
+      text->mText = DailyShare::Feedback(via);
+  }
 }
 
 void GameOver::InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons) {
@@ -126,6 +163,11 @@ void GameOver::InitImage() {
   SetImage("Title", kWordFolder + GameDefine::GetPicNameByName(mIsWin ? "GO_Win" : "GO_Lose"));
   if (mTitle)
     mTitle->SetActive(false);
+  // The badge is a child of the title, so it lands with it.
+  if (platform::SceneObject* badge = BoardChild("Title/NewBest")) {
+    const GameLayer* layer = GameLayer::GetInstance();
+    badge->SetActive(mIsWin && layer != nullptr && layer->mIsNewBest);
+  }
   for (int n = 1; n <= 3; ++n) {
     SetImage("WordGroup/Word0" + std::to_string(n),
              kWordFolder + GameDefine::GetPicNameByName("GO_Word0" + std::to_string(n)));

@@ -45,6 +45,10 @@ class GameOver : public platform::Component {
   void InitGameOver(bool pIsWin);
   // Key and pad play over the buttons; back goes to the menu.
   void InitKeyFocus(std::vector<platform::Ref<platform::SceneObject>> pButtons);
+  // After the daily puzzle: the share button in place of the next level and the retry, added to pButtons.
+  void InitShare(std::vector<platform::Ref<platform::SceneObject>>& pButtons);
+  // Shares the day's result and tells where it went.
+  void ClickShare();
   void InitImage();
   void InitText();
   void InitStars();

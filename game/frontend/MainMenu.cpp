@@ -125,6 +125,11 @@ void MainMenu::InitKeyFocus() {
   for (const char* path : {"Button/1", "Button/2", "Button/3"})
     buttons.emplace_back(Object().Find(path));
   buttons.push_back(mSoundButton);
+  // The page buttons beside the sound switch, in their row's order.
+  for (const char* path : {"Button/MapButton", "Button/DailyButton"}) {
+    if (platform::SceneObject* page = Object().Find(path))
+      buttons.emplace_back(page);
+  }
   buttons.push_back(mGameCenterButton);
   const platform::Ref<MainMenu> self(this);
   QZKeyFocus* focus = Object().AddComponent<QZKeyFocus>();
@@ -148,7 +153,8 @@ void MainMenu::OnFirstFrame() {
 }
 
 void MainMenu::OnFrame() {
-  if (QZKeys::IsBack()) {
+  // Over a page (the level map, the daily puzzle) back closes the page instead.
+  if (QZKeys::IsBack() && !GameDefine::kIsShowDlg) {
     platform::Log::Info("MainMenu: the back key closes the game.");
     platform::Engine::Current().RequestQuit();
   }

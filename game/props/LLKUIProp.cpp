@@ -3,6 +3,7 @@
 #include "game/board/LLK.h"
 #include "game/board/LLKManager.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/LevelRandom.h"
 #include "game/scene/GameLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -36,7 +37,7 @@ void LLKUIProp::RefreshState() {
     if (tile == nullptr || mSnapStateList.empty())
       continue;
     // Each tile draws from the kinds not dealt yet: a uniform permutation of the same kinds.
-    const int i = platform::Random::Range(0, static_cast<int>(mSnapStateList.size()));
+    const int i = LevelRandom::Range(0, static_cast<int>(mSnapStateList.size()));
     const int k = mSnapStateList[i];
     board->mState[tile->mX][tile->mY] = k;
     tile->CancelSelect();
@@ -70,7 +71,7 @@ void LLKUIProp::BombLLK() {
   LLKManager* board = Board();
   platform::Ref<LLK> target = board->mSelectedLLK;
   if (!target) {
-    target = board->mLLKList[platform::Random::Range(0, static_cast<int>(board->mLLKList.size()))];
+    target = board->mLLKList[LevelRandom::Range(0, static_cast<int>(board->mLLKList.size()))];
   }
   if (!target) {
     platform::Log::Error("LLKUIProp: the bomb's target tile is gone.");
@@ -134,7 +135,7 @@ bool LLKUIProp::FindLinkablePair(LLKManager& board, bool pDrawLine, platform::Re
                                  platform::Ref<LLK>& pSecond) {
   mSnapLLKPropList = board.mLLKList;
   while (!mSnapLLKPropList.empty()) {
-    const int index = platform::Random::Range(0, static_cast<int>(mSnapLLKPropList.size()));
+    const int index = LevelRandom::Range(0, static_cast<int>(mSnapLLKPropList.size()));
     const platform::Ref<LLK> a = mSnapLLKPropList[index];
     if (a) {
       for (const platform::Ref<LLK>& b : board.mLLKList) {

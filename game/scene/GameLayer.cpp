@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "game/board/LLKManager.h"
+#include "game/foundation/DailyPuzzle.h"
+#include "game/foundation/DailyRecord.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/LevelRandom.h"
+#include "game/foundation/LevelRecord.h"
 #include "game/frontend/GameOver.h"
 #include "game/resources/GameRes.h"
 #include "game/resources/SoundManager.h"
@@ -72,6 +76,10 @@ void GameLayer::LoadGameOver(bool pIsWin) {
     return;
   GameDefine::kGameState = GameState::kGameWillOver;
   mIsWin = pIsWin;
+  if (const std::optional<platform::DateTime> day = DailyPuzzle::PlayingDay()) {
+    EndDaily(*day);
+    return;
+  }
   if (!pIsWin) {
     DelayGameOver(kLoseDelay);
     return;
@@ -87,8 +95,38 @@ void GameLayer::LoadGameOver(bool pIsWin) {
   GameDefine::RaisePlayerMaxLevel(level + 1, mode);
   platform::Log::Info("最大完成关卡:" + std::to_string(GameDefine::GetPlayerFinishedMaxLevel(mode)));
   platform::Log::Info("最大能玩的关卡:" + std::to_string(GameDefine::GetPlayerMaxLevel(mode)));
+  KeepBest(mode, level);
   DelayGameOver(kWinDelay);
   GameData::UploadGameCenterLevel(GameDefine::GetPlayerMaxLevel(mode), mode);
+}
+
+void GameLayer::EndDaily(const platform::DateTime& pDay) {
+  GameUI* ui = mGameUI.Get();
+  if (mIsWin && ui != nullptr)
+    ui->ComputeStarNum();
+  const LLKManager* board = mLLKManager.Get();
+  DailyResult result;
+  result.mIsWon = mIsWin;
+  result.mStars = mIsWin ? mStarsNum : 0;
+  if (ui != nullptr) {
+    result.mSeconds = static_cast<int>(ui->mGameTimeIndex);
+    result.mMagnifiers = ui->mMagnifierUseNum;
+    result.mBombs = ui->mBombUseNum;
+  }
+  result.mComboMax = board != nullptr ? board->mComboMaxNum : 0;
+  // The day's first game to end is its result; the puzzle unlocks and records no level of a mode.
+  const bool kept = DailyRecord::Keep(pDay, result);
+  platform::Log::Info("Daily puzzle of " + pDay.ToString().substr(0, 10) + (mIsWin ? " won" : " lost") +
+                      (kept ? "; kept as the day's result." : "; the day already has its result."));
+  DelayGameOver(mIsWin ? kWinDelay : kLoseDelay);
+}
+
+void GameLayer::KeepBest(GameMode pGameMode, int pLevel) {
+  const GameUI* ui = mGameUI.Get();
+  const LLKManager* board = mLLKManager.Get();
+  const LevelBest result{mStarsNum, mScore, ui != nullptr ? static_cast<int>(ui->mGameTimeIndex) : 0,
+                         board != nullptr ? board->mComboMaxNum : 0};
+  mIsNewBest = LevelRecord::Keep(pGameMode, pLevel, result) == LevelRecord::Outcome::kNewBest;
 }
 
 void GameLayer::SetUIButtonVisible(bool /*pVar*/) {}
@@ -104,6 +142,9 @@ void GameLayer::UnsubscribePauseEvent(int pToken) {
 void GameLayer::InitGame() {
   GameDefine::InitGame();
   pInstance = this;
+  // Chosen before the deal: the daily puzzle's draws follow its date, a mode's the engine's source.
+  const std::optional<platform::DateTime> day = DailyPuzzle::PlayingDay();
+  LevelRandom::Seed(day ? std::optional(DailyPuzzle::SeedOf(*day)) : std::nullopt);
   mGameCanvas = platform::SceneManager::Find("GameCanvas");
   if (!mGameCanvas)
     platform::Log::Error("GameLayer: the play scene has no object named GameCanvas.");

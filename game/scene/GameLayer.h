@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/foundation/GameMode.h"
 #include "platform/core/Component.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
 #include "toolkit/QZCallBack.h"
 
@@ -44,6 +46,8 @@ class GameLayer : public platform::Component {
   int mStarsNum = 0;
   // Score of the level just won.
   int mScore = 0;
+  // The level just won beat the best result stored for it (a first win beats nothing).
+  bool mIsNewBest = false;
   // The object "GameCanvas": parent of the game-over panel and the combo banners.
   platform::Ref<platform::SceneObject> mGameCanvas;
   // The HUD; it registers itself on its first frame.
@@ -56,6 +60,10 @@ class GameLayer : public platform::Component {
   bool mIsWin = false;
 
   void InitGame();
+  // Rates and records the end of a daily puzzle, then hands over to the panel as a level's end does.
+  void EndDaily(const platform::DateTime& pDay);
+  // Keeps the won level's result as its best when it beats the stored one.
+  void KeepBest(GameMode pGameMode, int pLevel);
   void AddScript();
   // The first-entry gift of magnifiers, 0.2 s of play after the scene starts.
   void ShowGameTip();

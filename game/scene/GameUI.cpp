@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/board/LLKManager.h"
+#include "game/foundation/DailyPuzzle.h"
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/GameText.h"
 #include "game/props/LLKUIProp.h"
 #include "game/resources/GameRes.h"
 #include "game/scene/GameData.h"
@@ -183,6 +185,7 @@ void GameUI::ClickButton(int pID) {
       if (count < 1)
         return;
       GameDefine::ChangeMagnifierNum(-1);
+      ++mMagnifierUseNum;
       UpdateMagnifierNumText(count - 1);
       if (prop != nullptr) {
         prop->MagnifierLLK();
@@ -195,6 +198,7 @@ void GameUI::ClickButton(int pID) {
       if (mBombPropNum < 1)
         return;
       --mBombPropNum;
+      ++mBombUseNum;
       ShowNumber(mBombPropNumText, mBombPropNum);
       if (prop != nullptr) {
         prop->BombLLK();
@@ -242,12 +246,22 @@ void GameUI::InitTopUI() {
       FitToCanvasWidth(*bar);
     if (platform::Text* level = FindText(*bar, "LevelNum"))
       level->mText = std::to_string(GameDefine::kCurrentLevel);
+    // The daily puzzle shows its date where a mode shows the level.
+    if (const std::optional<platform::DateTime> day = DailyPuzzle::PlayingDay())
+      ShowDay(*bar, *day);
     mFill = bar->GetComponentAt<platform::Image>("Fill");
     if (!mFill)
       platform::Log::Error("GameUI: no time bar image at '" + bar->PathName() + "/Fill'.");
   }
   if (other != nullptr)
     other->SetActive(false);
+}
+
+void GameUI::ShowDay(platform::SceneObject& pBar, const platform::DateTime& pDay) {
+  if (platform::Text* title = pBar.GetComponentAt<platform::Text>("LevelTitle"))
+    title->mText = std::string(GameText::Current().mDailyLabel);
+  if (platform::Text* level = pBar.GetComponentAt<platform::Text>("LevelNum"))
+    level->mText = std::to_string(pDay.Month()) + "/" + std::to_string(pDay.Day());
 }
 
 void GameUI::InitBottomUI() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace platform
 
@@ -32,6 +34,9 @@ class GameUI : public platform::Component {
  public:
   // Seconds of play in this level; never reset during the level.
   float mGameTimeIndex = 0;
+  // Magnifiers and bombs spent in this level; the daily puzzle's result reports them.
+  int mMagnifierUseNum = 0;
+  int mBombUseNum = 0;
 
  private:
   // Seconds used on the current time bar.
@@ -48,6 +53,8 @@ class GameUI : public platform::Component {
   float GetProgressBarTotalTime() const;
   void Test();
   void InitTopUI();
+  // The top bar's word and date for the daily puzzle, in place of the level's.
+  static void ShowDay(platform::SceneObject& pBar, const platform::DateTime& pDay);
   void InitBottomUI();
 
   // The state dump and the tests read the private timer and counts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,20 @@ class DateTime {
 
   // "YYYY-MM-DD hh:mm:ss", e.g. "2026-12-22 23:55:00".
   std::string ToString() const;
+  // A date in the same form, "YYYY-MM-DD hh:mm:ss" or just "YYYY-MM-DD" (midnight), or nullopt when the
+  // text is not a real date and time.
+  static std::optional<DateTime> Parse(const std::string& text);
+
+  // Days from 1970-01-01 to this date (negative before it), in the proleptic Gregorian calendar.
+  std::int64_t DayNumber() const;
+  // Midnight of the day that many days from 1970-01-01.
+  static DateTime FromDayNumber(std::int64_t days);
+  // This date's midnight.
+  DateTime Midnight() const { return DateTime(mYear, mMonth, mDay, 0, 0, 0); }
+  // The same clock's time that many seconds later (earlier when negative).
+  DateTime AddSeconds(std::int64_t seconds) const;
+  // 0 for Monday … 6 for Sunday.
+  int Weekday() const;
 
   // Chronological, as long as both values come from the same clock.
   friend auto operator<=>(const DateTime&, const DateTime&) = default;

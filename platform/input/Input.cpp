@@ -26,6 +26,9 @@ bool Input::GetMouseButtonUp(int button) {
 Vec2 Input::MousePosition() {
   return gSource != nullptr ? gSource->MousePosition() : Vec2{};
 }
+float Input::MouseWheel() {
+  return gSource != nullptr ? gSource->MouseWheel() : 0.0f;
+}
 bool Input::EscapePressed() {
   return gSource != nullptr && gSource->EscapePressed();
 }

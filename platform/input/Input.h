@@ -22,6 +22,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static Vec2 MousePosition();
+  // The mouse wheel's turn this frame in notches, positive away from the player (scrolling up).
+  static float MouseWheel();
   // The back key or Escape went down this frame.
   static bool EscapePressed();
   // The application left the foreground this frame (another app or tab, a minimised or unfocused

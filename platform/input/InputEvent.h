@@ -27,6 +27,8 @@ struct InputEvent {
     // The application left the foreground: its window or page was hidden, minimised or lost the keyboard
     // focus, or the phone sent it to the background.
     kLeftForeground,
+    // The mouse wheel turned; position.y is the turn in notches, positive away from the player.
+    kMouseWheel,
   };
   Kind kind = Kind::kMouseMove;
   // The finger for finger events, the button (0 left, 1 right, 2 middle) for mouse buttons.

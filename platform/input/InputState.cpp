@@ -20,6 +20,7 @@ void InputState::NewFrame() {
   mUp.fill(false);
   mEscape = false;
   mLeftForeground = false;
+  mWheel = 0;
   mKeysDown.reset();
   mPadDown.reset();
   mPointerActions.clear();
@@ -87,6 +88,9 @@ void InputState::Feed(const InputEvent& event) {
     case Kind::kMouseMove:
       mMousePosition = event.position;
       AddPointer(PointerAction::Kind::kMove, kMousePointerId, event.position, true);
+      break;
+    case Kind::kMouseWheel:
+      mWheel += event.position.y;
       break;
     case Kind::kEscape:
       mEscape = true;

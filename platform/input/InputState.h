@@ -13,9 +13,9 @@
 namespace platform {
 
 // The input of one frame: the touches with their phases, the mouse buttons (held, went down, went up),
-// the mouse position, the escape and left-foreground flags, the keys and pad buttons that went down, and
-// the pointer changes for the UI in the order they happened. Feed it the frame's events after NewFrame;
-// "this frame" flags last until the next NewFrame.
+// the mouse position and wheel, the escape and left-foreground flags, the keys and pad buttons that went
+// down, and the pointer changes for the UI in the order they happened. Feed it the frame's events after
+// NewFrame; "this frame" flags last until the next NewFrame.
 class InputState {
  public:
   static constexpr int kMouseButtons = 3;
@@ -35,6 +35,8 @@ class InputState {
   bool LeftForeground() const { return mLeftForeground; }
   bool GetKeyDown(Key key) const;
   bool GetPadButtonDown(PadButton button) const;
+  // The wheel's turn this frame in notches, positive away from the player.
+  float MouseWheel() const { return mWheel; }
   const std::vector<PointerAction>& PointerActions() const { return mPointerActions; }
 
  private:
@@ -48,6 +50,7 @@ class InputState {
   Vec2 mMousePosition;
   bool mEscape = false;
   bool mLeftForeground = false;
+  float mWheel = 0;
   std::bitset<static_cast<std::size_t>(Key::kCount)> mKeysDown;
   std::bitset<static_cast<std::size_t>(PadButton::kCount)> mPadDown;
   std::vector<PointerAction> mPointerActions;

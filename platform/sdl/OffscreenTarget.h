@@ -19,6 +19,8 @@ class OffscreenTarget {
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
   SDL_Renderer* Sdl() const { return mRenderer; }
+  // The pixels the renderer draws into.
+  SDL_Surface* Surface() const { return mSurface; }
   // What has been drawn so far.
   PixelImage ReadPixels() const;
 

@@ -125,6 +125,15 @@ std::optional<InputEvent> SdlEvents::Translate(const SDL_Event& event, int scree
           event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kMouseDown : InputEvent::Kind::kMouseUp;
       return InputEvent{kind, button, MousePoint(event.button.x, event.button.y, screenHeight), false};
     }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID)
+        return std::nullopt;
+      // The fractional turn, so that a touchpad's small steps scroll smoothly.
+      const float turn = event.wheel.preciseY;
+      if (turn == 0)
+        return std::nullopt;
+      return InputEvent{InputEvent::Kind::kMouseWheel, 0, {0, turn}, false};
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID)
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ void RegisterPresentationComponents() {
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<ScrollView>("ScrollView");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<SpriteMask>("SpriteMask");

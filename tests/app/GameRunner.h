@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -21,6 +22,7 @@
 
 #include "game/board/LLKManager.h"
 #include "game/board/LLKRule.h"
+#include "platform/core/PrefsStore.h"
 #include "tests/support/LoggedErrors.h"
 #include "tests/support/TestFolder.h"
 
@@ -52,6 +54,8 @@ class GameRunner {
   void UseArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
   // Later runs of Execute start through this command ("setpriv ... " to run as another user).
   void UseCommandPrefix(std::string prefix) { mPrefix = std::move(prefix); }
+  // Later runs that start fresh find these keys in the store, as a player's earlier progress left them.
+  void UseStore(std::vector<std::pair<std::string, nlohmann::json>> entries) { mStore = std::move(entries); }
   // What the last run printed, for failure messages.
   std::string Output() const {
     std::ifstream in(mDir / "out.txt");
@@ -86,8 +90,10 @@ class GameRunner {
   // Runs the script as it is; returns the exit status. Dumps of earlier runs are gone first, so every
   // dump read afterwards comes from this run.
   int Execute(const std::string& script, Save save = Save::kFresh) {
-    if (save == Save::kFresh)
+    if (save == Save::kFresh) {
       std::filesystem::remove_all(SaveDir());
+      SeedStore();
+    }
     for (const auto& entry : std::filesystem::directory_iterator(mDir)) {
       if (entry.path().extension() == ".json")
         std::filesystem::remove(entry.path());
@@ -227,6 +233,20 @@ class GameRunner {
  private:
   using Grid = std::vector<std::vector<int>>;
 
+  void SeedStore() const {
+    if (mStore.empty())
+      return;
+    std::filesystem::create_directories(SaveDir());
+    const std::unique_ptr<platform::PrefsStore> store =
+        platform::PrefsStore::OpenFile((SaveDir() / "prefs.sqlite").string());
+    for (const auto& [key, value] : mStore) {
+      if (value.is_string())
+        store->SetString(key, value.get<std::string>());
+      else
+        store->SetInt(key, value.get<int>());
+    }
+  }
+
   std::string ExtraArguments() const {
     std::string out;
     for (const std::string& argument : mArguments)
@@ -288,4 +308,5 @@ class GameRunner {
   std::string mSize = "1080x1920";
   std::vector<std::string> mArguments;
   std::string mPrefix;
+  std::vector<std::pair<std::string, nlohmann::json>> mStore;
 };

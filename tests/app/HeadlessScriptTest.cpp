@@ -45,4 +45,19 @@ TEST(HeadlessScript, ReadsPointsWithFractions) {
   EXPECT_EQ((*script)[1].frames, 3);
 }
 
+TEST(HeadlessScript, ReadsTheWheelsNotchesWithTheirSign) {
+  std::istringstream in("wheel 2\nwheel -0.5\n");
+  std::string error;
+  const auto script = app::ParseScript(in, error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->size(), 2u);
+  EXPECT_EQ((*script)[0].kind, app::ScriptCommand::Kind::kWheel);
+  EXPECT_FLOAT_EQ((*script)[0].y, 2.0f);
+  EXPECT_FLOAT_EQ((*script)[1].y, -0.5f);
+  for (const char* bad : {"wheel\n", "wheel up\n", "wheel 1 2\n"}) {
+    std::istringstream line(bad);
+    EXPECT_FALSE(app::ParseScript(line, error)) << bad;
+  }
+}
+
 }  // namespace

@@ -81,18 +81,20 @@ TEST(KeyMenu, PadBQuitsAndMTogglesTheSoundSwitch) {
 
 TEST(KeyMenu, TheHighlightSkipsTheHiddenLeaderboardButton) {
   GameRunner game;
-  // Three modes, the sound switch, then round to the first mode: the leaderboard button is hidden here.
+  // Three modes, the sound switch, the two page buttons beside it, then round to the first mode: the
+  // leaderboard button is hidden here.
   std::string script = kOpenMenu + "key down\n";
   std::vector<std::string> seen;
-  for (int n = 0; n < 5; ++n) {
+  for (int n = 0; n < 7; ++n) {
     script += game.DumpLine("step" + std::to_string(n)) + "key down\n";
   }
   ASSERT_EQ(game.Execute(script), 0) << game.Output();
-  for (int n = 0; n < 5; ++n)
+  for (int n = 0; n < 7; ++n)
     seen.push_back(game.Dumped("step" + std::to_string(n))["focus"]["highlight"]);
   EXPECT_EQ(seen,
             (std::vector<std::string>{"Canvas/Menu/Button/1", "Canvas/Menu/Button/2", "Canvas/Menu/Button/3",
-                                      "Canvas/Menu/Button/SoundButton", "Canvas/Menu/Button/1"}));
+                                      "Canvas/Menu/Button/SoundButton", "Canvas/Menu/Button/MapButton",
+                                      "Canvas/Menu/Button/DailyButton", "Canvas/Menu/Button/1"}));
 }
 
 struct BarCase {

@@ -87,13 +87,20 @@ bool UsesAPointer(const std::string& script) {
 }
 
 // The stored progress once the game-over panel of a won level is up.
+// The store after the win. A level's kept best holds its score and play time, which follow how fast the
+// level was played; of it only the stars are kept here, as those a win by keys and one by taps share.
 std::optional<json> PrefsAfterTheWin(GameRunner& game, const std::optional<GameRunner::Cleared>& cleared) {
   if (!cleared)
     return std::nullopt;
   const std::optional<json> over = game.Run(cleared->script + "wait 3\n");
   if (!over || (*over)["play"]["kGameState"] != 4)
     return std::nullopt;
-  return (*over)["prefs"];
+  json prefs = (*over)["prefs"];
+  for (auto& [key, value] : prefs.items()) {
+    if (key.ends_with("LevelBestKey") && value.is_string())
+      value = value.get<std::string>().substr(0, value.get<std::string>().find('.'));
+  }
+  return prefs;
 }
 
 struct WinCase {
@@ -129,6 +136,7 @@ TEST_P(KeyPlayWin, ALevelWonWithoutAPointerStoresWhatATouchWinStores) {
   ASSERT_TRUE(byTouch) << touch.Output();
   EXPECT_EQ(*byKeys, *byTouch);
   EXPECT_EQ((*byKeys)["kMode" + std::to_string(c.mode) + "MaxLevelKey"], 2);
+  EXPECT_EQ((*byKeys)["kMode" + std::to_string(c.mode) + "LevelBestKey"], "3") << "won with three stars";
   EXPECT_EQ(keys.LoggedErrors(), std::vector<std::string>());
 }
 

@@ -21,6 +21,8 @@
 #include "app/GameApp.h"
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
+#include "game/frontend/DailyPanel.h"
+#include "game/frontend/LevelMap.h"
 #include "game/resources/LoadObjectType.h"
 #include "game/resources/SoundType.h"
 #include "platform/core/ComponentRegistry.h"
@@ -85,6 +87,10 @@ std::vector<Resource> RequestableResources() {
     out.push_back({"Assets/GameRes/GameRes/" + LoadObjectTypeName(LoadObjectType(t)), Kind::kTemplate});
   out.push_back({"Assets/GameRes/Prefabs/SoundObj", Kind::kTemplate});
   out.push_back({"Assets/GameRes/Prefabs/QZPullCurtain", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/LevelMap", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/LevelMapCell", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/DailyPanel", Kind::kTemplate});
+  out.push_back({"Assets/GameRes/Prefabs/DailyDay", Kind::kTemplate});
   out.push_back({"TestLabel", Kind::kTemplate});
   for (int t = int(SoundType::Button01); t < int(SoundType::End); ++t)
     out.push_back({"Sound/" + SoundTypeName(SoundType(t)), Kind::kClip});
@@ -108,6 +114,11 @@ std::vector<Resource> RequestableResources() {
   out.push_back({"Assets/GameRes/Sprite/Res1/SoundOn", Kind::kImage});
   out.push_back({"Assets/GameRes/Sprite/Res1/SoundOff", Kind::kImage});
   out.push_back({"Assets/GameRes/Sprite/UI/FocusCorner", Kind::kImage});
+  out.push_back({"Assets/GameRes/Sprite/UI/StarYellow", Kind::kImage});
+  out.push_back({"Assets/GameRes/Sprite/UI/StarGrey", Kind::kImage});
+  out.push_back({"Assets/GameRes/Sprite/UI/MapTileLocked", Kind::kImage});
+  for (int stars = 0; stars <= 3; ++stars)
+    out.push_back({"Assets/GameRes/Sprite/UI/MapStars" + std::to_string(stars), Kind::kImage});
 
   for (const char* scene : {app::kFirstScene, "Menu", "GameLayer"})
     out.push_back({scene, Kind::kScene});
@@ -370,6 +381,9 @@ std::vector<DataFileCase> DataFileCases() {
   over.required.push_back({"", {"Image"}});
   over.required.push_back({"Board/Title", {"Image"}});
   over.required.push_back({"Board/RewardText", {"Text"}});
+  over.required.push_back({"Board/Title/NewBest", {"Image"}});
+  over.required.push_back({"Board/Share", {"Image", "Button", "QZActionUI"}});
+  over.required.push_back({"Board/ShareState", {"Text"}});
   for (const std::string n : {"1", "2", "3"}) {
     over.required.push_back({"Board/WordGroup/Word0" + n, {"Image"}});
     over.required.push_back({"Board/WordGroup/Text0" + n, {"Text"}});
@@ -386,8 +400,56 @@ std::vector<DataFileCase> DataFileCases() {
   menu.required.push_back({"Button/SoundButton", {"Image", "Button"}});
   menu.required.push_back({"Button/GameCenterButton", {"Image", "Button", "QZActionUI"}});
   menu.required.push_back({"Word", {"Image"}});
+  menu.required.push_back({"", {"MenuPanels"}});
+  for (const std::string page : {"Button/MapButton", "Button/DailyButton"})
+    menu.required.push_back({page, {"Image", "Button", "QZActionUI"}});
   menu.required.push_back({"Bk", {"Image"}});
   out.push_back(menu);
+
+  // The pages over the menu: their bars, shelves and back button, which their own code lays out.
+  DataFileCase map = Template("Assets/GameRes/Prefabs/LevelMap.json", "LevelMap",
+                              Buttons("Tabs/", {"1", "2", "3"}, "Image"));
+  for (const Required& part : std::vector<Required>{{"", {"Image"}},
+                                                    {"Content", {}},
+                                                    {"Marker", {"Image"}},
+                                                    {"HeaderBk", {"Image"}},
+                                                    {"TopUI", {"Image"}},
+                                                    {"TopUI/StarNum", {"Text"}},
+                                                    {"FooterBk", {"Image"}},
+                                                    {"BottomUI", {"Image"}},
+                                                    {"BottomUI/Back", {"Image", "Button", "QZActionUI"}},
+                                                    {"BottomUI/Unlocked", {"Text"}}})
+    map.required.push_back(part);
+  out.push_back(map);
+  out.push_back(Template("Assets/GameRes/Prefabs/LevelMapCell.json", "Button",
+                         {{"", {"Image"}}, {"Num", {"Text"}}, {"Stars", {"Image"}}, {"Lock", {"Image"}}}));
+
+  DataFileCase daily = Template("Assets/GameRes/Prefabs/DailyPanel.json", "DailyPanel",
+                                Buttons("Body/Card/", {"Play", "Share"}, ""));
+  for (const Required& part : std::vector<Required>{{"", {"Image"}},
+                                                    {"Body/Card", {"Image"}},
+                                                    {"Body/Card/Day", {"Text"}},
+                                                    {"Body/Card/State", {"Text"}},
+                                                    {"Body/Card/Stats", {"Text"}},
+                                                    {"Body/Card/Props", {"Text"}},
+                                                    {"Body/Card/Play/Text", {"Text"}},
+                                                    {"Body/Card/Share/Text", {"Text"}},
+                                                    {"Body/Streak", {"Text"}},
+                                                    {"Body/Calendar/Days", {}},
+                                                    {"Body/Calendar/Today", {"Image"}},
+                                                    {"HeaderBk", {"Image"}},
+                                                    {"TopUI", {"Image"}},
+                                                    {"FooterBk", {"Image"}},
+                                                    {"BottomUI", {"Image"}},
+                                                    {"BottomUI/Back", {"Image", "Button", "QZActionUI"}}})
+    daily.required.push_back(part);
+  for (int n = 1; n <= 3; ++n)
+    daily.required.push_back({"Body/Card/Stars/" + std::to_string(n), {"Image"}});
+  for (int n = 1; n <= 7; ++n)
+    daily.required.push_back({"Body/Calendar/Head/" + std::to_string(n), {"Text"}});
+  out.push_back(daily);
+  out.push_back(Template("Assets/GameRes/Prefabs/DailyDay.json", "DailyDay",
+                         {{"", {"Image"}}, {"Num", {"Text"}}, {"Star", {"Image"}}}));
 
   DataFileCase play = Scene("GameLayer", "GameLayer", {{"LLKManager", {}}}, {"Canvas", "GameCanvas"}, true);
   for (const std::string bar : {"TopUI", "TopUI02"}) {
@@ -664,6 +726,10 @@ class SceneOnScreen {
   }
 
   bool Loaded() const { return mLoaded; }
+  void Frames(int pCount) {
+    for (int i = 0; i < pCount; ++i)
+      mEngine->Step(1.0 / 60);
+  }
 
   // The drawn rectangles of the images and texts at or below the object with this path.
   std::vector<DrawnRect> Drawn(const std::string& under) const {
@@ -804,6 +870,72 @@ TEST_P(OnScreen, PanelsFitAtTheirRestingScale) {
          curtain);
   ASSERT_EQ(curtain.size(), 1u);
   EXPECT_TRUE(Covers(curtain.front().rect, half)) << curtain.front().rect;
+}
+
+TEST_P(OnScreen, TheLevelMapFitsItsBarsAndCellsOnTheScreen) {
+  const Screen screen = GetParam();
+  const float half = screen.HalfWidth();
+  SceneOnScreen menu(screen, "Menu", 2);
+  ASSERT_TRUE(menu.Loaded());
+  ASSERT_NE(LevelMap::Open(), nullptr);
+  menu.Frames(2);
+  const std::string root = "Canvas/LevelMap";
+  const std::optional<Rect> page = menu.DrawnAt(root);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Covers(*page, half)) << "the map does not hide the whole menu: " << *page;
+  for (const std::string bar : {"/TopUI", "/BottomUI", "/HeaderBk", "/FooterBk"}) {
+    const std::optional<Rect> rect = menu.DrawnAt(root + bar);
+    ASSERT_TRUE(rect) << bar;
+    EXPECT_TRUE(rect->left <= -half + kSlack && rect->right >= half - kSlack) << bar << " " << *rect;
+  }
+  EXPECT_GE(menu.DrawnAt(root + "/TopUI")->top, 300 - kSlack);
+  EXPECT_LE(menu.DrawnAt(root + "/BottomUI")->bottom, -300 + kSlack);
+  const float windowTop = menu.DrawnAt(root + "/HeaderBk")->bottom;
+  const float windowBottom = menu.DrawnAt(root + "/FooterBk")->top;
+  EXPECT_GT(windowTop - windowBottom, 300) << "room for several rows";
+  int cells = 0;
+  for (const DrawnRect& d : menu.Drawn(root)) {
+    const bool onBar = StartsWith(d.path, root + "/TopUI/") || StartsWith(d.path, root + "/BottomUI/") ||
+                       StartsWith(d.path, root + "/Tabs");
+    if (onBar) {
+      EXPECT_TRUE(Inside(d.rect, half)) << d.path << " is cut off: " << d.rect;
+    }
+    if (StartsWith(d.path, root + "/Tabs/")) {
+      EXPECT_TRUE(d.rect.bottom >= windowTop - kSlack) << d.path << " hangs below the header: " << d.rect;
+    }
+    if (fs::path(d.path).filename() == "Num") {
+      ++cells;
+      EXPECT_TRUE(d.rect.left >= -half && d.rect.right <= half) << d.path << " " << d.rect;
+    }
+  }
+  EXPECT_GT(cells, 20) << "few cells are shown";
+}
+
+TEST_P(OnScreen, TheDailyPageFitsItsCardAndCalendarBetweenTheBars) {
+  const Screen screen = GetParam();
+  const float half = screen.HalfWidth();
+  SceneOnScreen menu(screen, "Menu", 2);
+  ASSERT_TRUE(menu.Loaded());
+  ASSERT_NE(DailyPanel::Open(), nullptr);
+  menu.Frames(2);
+  const std::string root = "Canvas/DailyPanel";
+  ASSERT_TRUE(menu.DrawnAt(root));
+  EXPECT_TRUE(Covers(*menu.DrawnAt(root), half));
+  const float windowTop = menu.DrawnAt(root + "/HeaderBk")->bottom;
+  const float windowBottom = menu.DrawnAt(root + "/FooterBk")->top;
+  int days = 0;
+  for (const DrawnRect& d : menu.Drawn(root + "/Body")) {
+    EXPECT_TRUE(Inside(d.rect, half)) << d.path << " is cut off: " << d.rect;
+    EXPECT_TRUE(d.rect.top <= windowTop + kSlack && d.rect.bottom >= windowBottom - kSlack)
+        << d.path << " " << d.rect << " runs under a bar";
+    days += fs::path(d.path).filename() == "Num" ? 1 : 0;
+  }
+  EXPECT_EQ(days, DailyPanel::kCalendarDays);
+  for (const DrawnRect& d : menu.Drawn(root + "/BottomUI")) {
+    if (d.path != root + "/BottomUI") {
+      EXPECT_TRUE(Inside(d.rect, half)) << d.path << " is cut off: " << d.rect;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, OnScreen, ::testing::ValuesIn(Screens()), [](const auto& info) {

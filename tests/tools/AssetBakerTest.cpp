@@ -143,6 +143,16 @@ std::vector<Picture> ListedPictures() {
                                    {ui + "PauseButton", 400, 96},   {ui + "Curtain", 64, 64},
                                    {ui + "ComboBanner", 320, 96},   {ui + "LoadingBk", 676, 1200},
                                    {ui + "GameBk", 676, 1200},      {ui + "DebugLabelBk", 200, 48, false}});
+  pictures.insert(pictures.end(), {{ui + "BtnMap", 88, 88},
+                                   {ui + "BtnDaily", 88, 88},
+                                   {ui + "PanelBtnShare", 120, 120},
+                                   {ui + "PanelBtnBack", 120, 120},
+                                   {ui + "MapLock", 48, 48},
+                                   {ui + "NewBestBadge", 120, 120},
+                                   {ui + "DailyBoard", 600, 456},
+                                   {ui + "MapTileLocked", 80, 80}});
+  for (int stars = 0; stars <= 3; ++stars)
+    pictures.push_back({ui + "MapStars" + std::to_string(stars), 144, 52});
   return pictures;
 }
 

@@ -1,5 +1,5 @@
 // Measures the web build in headless chromium:
-//   node web/tests/measure.mjs [--runs N] [--profile] [--only visits|level|memory]
+//   node web/tests/measure.mjs [--runs N] [--profile] [--only visits|level|map|memory]
 // Prints the README's web rows and writes build-web/measure.json (and a .cpuprofile with --profile).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -179,6 +179,77 @@ async function level(browser, server) {
   return { active, idle, profile };
 }
 
+// The level map: the work of the frame that opens it (the touch reaches the game in the next frame), and
+// the frames while a finger drags the list and lets it fling, then while it slows down, kRuns times. The
+// sound switch is pressed off and on first, so that the click's audio start-up is not counted; the state
+// hook is not read while the list moves, which would stall the frames measured.
+async function levelMap(browser, server) {
+  const context = await site.phone(browser, kLevelSize);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await site.waitForMenu(page);
+  for (let k = 0; k < 2; ++k) {
+    const clicks = (await site.state(page)).prefs.AbleEffect;
+    await site.tapButton(page, 'Button/SoundButton');
+    await site.waitFor(page, 'the sound switch', (s) => s.prefs.AbleEffect !== clicks);
+  }
+  const cdp = await context.newCDPSession(page);
+  const box = await page.locator('#canvas').boundingBox();
+  const frames = (count) => page.evaluate((n) => new Promise((resolve) => {
+    let left = n;
+    const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
+  const opens = [];
+  const intervals = [];
+  const work = [];
+  let stopped = true;
+  for (let run = 0; run < kRuns; ++run) {
+    const before = (await site.state(page)).frames;
+    await site.tapButton(page, 'Button/MapButton');
+    const open = await site.waitFor(page, 'the level map', (s) => s.map && s.map.open);
+    const built = Math.min(open.frames - before, open.frameWorkMs.length);
+    opens.push(Math.max(...open.frameWorkMs.slice(-built)));
+    await frames(30);
+    const startFrames = (await site.state(page)).frames;
+    await page.evaluate(() => {
+      window.__frames = [];
+      window.__stopFrames = false;
+      const step = (t) => {
+        window.__frames.push(t);
+        if (!window.__stopFrames)
+          requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    });
+    // Up the screen (towards the higher levels) and back down, letting go while moving each time.
+    for (const direction of [-1, 1]) {
+      const x = box.width / 2;
+      let y = box.height * (direction < 0 ? 0.7 : 0.3);
+      const point = () => [{ x: box.x + x, y: box.y + y, radiusX: 4, radiusY: 4, force: 1, id: 0 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point() });
+      for (let k = 0; k < 12; ++k) {
+        await frames(1);
+        y += direction * 24;
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point() });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // A fling of this speed slows to a stop within two and a half seconds.
+      await frames(150);
+    }
+    await page.evaluate(() => { window.__stopFrames = true; });
+    const times = await page.evaluate(() => window.__frames);
+    intervals.push(...times.slice(1).map((t, k) => t - times[k]));
+    const s = await site.state(page);
+    stopped = stopped && !s.map.moving;
+    work.push(...s.frameWorkMs.slice(-Math.min(s.frames - startFrames, s.frameWorkMs.length)));
+    await site.tapButton(page, 'LevelMap/BottomUI/Back');
+    await site.waitFor(page, 'the menu again', (t) => t.map && !t.map.open);
+  }
+  await context.close();
+  return { opens, intervals, work, stopped };
+}
+
 // Self time per function of the profile, the heaviest first.
 function topFunctions(profile, count = 15) {
   const byId = new Map(profile.nodes.map((node) => [node.id, node]));
@@ -230,6 +301,7 @@ try {
   const files = siteBytes();
   const visit = measured('visits') ? await visits(browser, server) : null;
   const frames = measured('level') ? await level(browser, server) : null;
+  const map = measured('map') ? await levelMap(browser, server) : null;
   const memory = measured('memory') ? await autoplayMemory(browser, server) : null;
   const result = { date: new Date().toISOString(), chromium: browser.version(), files };
   const rows = [];
@@ -267,6 +339,20 @@ try {
        ms(result.level.workMedian) + ' / ' + ms(result.level.workP99), '≤ 4 / 12 ms'],
       ['game work per frame in an untouched level, median / 99th percentile',
        ms(result.idle.workMedian) + ' / ' + ms(result.idle.workP99) + (result.idle.unchangedShots ? ', canvas unchanged' : ', canvas changed'), '']);
+  }
+  if (map) {
+    result.map = {
+      openFirst: map.opens[0], openWorkMedian: median(map.opens.slice(1)), opens: map.opens, stopped: map.stopped,
+      rafMedian: median(map.intervals), rafP99: quantile(map.intervals, 0.99),
+      workMedian: median(map.work), workP99: quantile(map.work, 0.99), frames: map.intervals.length,
+    };
+    rows.push(
+      ['level map: work of the frame that opens it, the first time / median of the ' + (map.opens.length - 1) + ' later times',
+       ms(result.map.openFirst) + ' / ' + ms(result.map.openWorkMedian), '< 100 ms with a frame of latency'],
+      ['level map dragged and flung, requestAnimationFrame interval, median / 99th percentile',
+       ms(result.map.rafMedian) + ' / ' + ms(result.map.rafP99) + (map.stopped ? '' : ' (a fling had not stopped)'), '≤ 17 / 25 ms'],
+      ['level map dragged and flung, game work per frame, median / 99th percentile',
+       ms(result.map.workMedian) + ' / ' + ms(result.map.workP99), '']);
   }
   if (memory) {
     result.memory = memory;

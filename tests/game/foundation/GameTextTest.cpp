@@ -16,8 +16,8 @@ constexpr GameLauguage kLanguages[] = {GameLauguage::kChineseSimplified, GameLau
                                        GameLauguage::kEnglish};
 
 std::vector<std::string_view> Entries(const GameText::Table& pTable) {
-  return {pTable.mLoading,    pTable.mMenuPrompt,      pTable.mLevelLabel,
-          pTable.mPauseTitle, pTable.mMagnifierReward, pTable.mPlayTime};
+  return {pTable.mLoading,         pTable.mMenuPrompt, pTable.mLevelLabel, pTable.mPauseTitle,
+          pTable.mMagnifierReward, pTable.mNewBest,    pTable.mPlayTime};
 }
 
 class GameTextTest : public ::testing::Test {
@@ -33,7 +33,8 @@ TEST_F(GameTextTest, EveryLanguageHasEveryEntryInGlyphsTheGamesFontDraws) {
     for (std::string_view entry : Entries(GameText::Of(language))) {
       EXPECT_FALSE(entry.empty()) << static_cast<int>(language);
       for (char32_t c : platform::DecodeUtf8(std::string(entry)))
-        EXPECT_TRUE(c == U' ' || font->HasGlyph(c)) << entry << ": U+" << std::hex << static_cast<int>(c);
+        EXPECT_TRUE(c == U' ' || c == U'\n' || font->HasGlyph(c))
+            << entry << ": U+" << std::hex << static_cast<int>(c);
     }
   }
 }
@@ -84,6 +85,7 @@ TEST_F(GameTextTest, NamedEntriesAndThePlayTimeFollowTheGamesLanguage) {
     EXPECT_EQ(GameText::Named("LevelLabel"), std::string(table.mLevelLabel));
     EXPECT_EQ(GameText::Named("PauseTitle"), std::string(table.mPauseTitle));
     EXPECT_EQ(GameText::Named("MagnifierReward"), std::string(table.mMagnifierReward));
+    EXPECT_EQ(GameText::Named("NewBest"), std::string(table.mNewBest));
     EXPECT_EQ(GameText::PlayTime(83), GameText::PlayTime(table, 83));
   }
   EXPECT_EQ(GameText::Named("PlayTime"), std::nullopt) << "a format is not a label";

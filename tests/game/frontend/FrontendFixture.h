@@ -38,6 +38,8 @@ struct LevelResult {
   int score = 0;
   float playSeconds = 0;
   int comboMax = 0;
+  // The win beat the level's stored best.
+  bool newBest = false;
 };
 
 // A headless engine with stand-in content for the front end: the curtain template, the scenes
@@ -152,6 +154,7 @@ class FrontendFixture : public ::testing::Test {
     mLayer->mGameCanvas = Find("GameCanvas");
     mLayer->mStarsNum = result.stars;
     mLayer->mScore = result.score;
+    mLayer->mIsNewBest = result.newBest;
 
     platform::SceneObject* hudObject = scene.CreateObject("HUD", root);
     hudObject->SetActive(false);
@@ -260,10 +263,10 @@ class FrontendFixture : public ::testing::Test {
       stars.push_back(Node("Yellow0" + std::to_string(n), {Comp("Image")}));
     platform::ObjectData reward = Node("RewardText", {Comp("Text", {{"text", "+2"}})});
     reward.active = false;
-    platform::ObjectData board =
-        Node("Board", {Comp("Image")},
-             {ActionButton("1"), ActionButton("2"), ActionButton("3"), Node("Title", {Comp("Image")}),
-              wordGroup, Node("Star", {}, stars), reward});
+    platform::ObjectData board = Node("Board", {Comp("Image")},
+                                      {ActionButton("1"), ActionButton("2"), ActionButton("3"),
+                                       Node("Title", {Comp("Image")}, {Node("NewBest", {Comp("Image")})}),
+                                       wordGroup, Node("Star", {}, stars), reward});
     resources.AddTemplate("Assets/GameRes/GameRes/GameOver", Node("GameOver", {Comp("GameOver")}, {board}));
     resources.AddTemplate(
         "Assets/GameRes/GameRes/GamePause",

@@ -120,6 +120,28 @@ TEST_F(GameOverTest, YellowStarsLandOneByOneBeforeTheTitle) {
   }
 }
 
+TEST_F(GameOverTest, ANewBestBadgeRidesOnTheTitleOnlyAfterAWinThatBeatTheStoredBest) {
+  const struct {
+    const char* name;
+    bool win;
+    bool newBest;
+    bool shown;
+  } cases[] = {
+      {"replay that beat the best", true, true, true},
+      {"first win or a replay that did not", true, false, false},
+      {"loss", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenPanel(c.win, {c.win ? 3 : 0, 900, 40, 2, c.newBest}), nullptr);
+    platform::SceneObject* badge = Part("Title/NewBest");
+    EXPECT_EQ(badge->ActiveSelf(), c.shown);
+    EXPECT_FALSE(badge->ActiveInHierarchy()) << "before the title lands";
+    Seconds(ReadyAfter(c.win ? 3 : 0) + 0.1);
+    EXPECT_EQ(badge->ActiveInHierarchy(), c.shown);
+  }
+}
+
 TEST_F(GameOverTest, PressesBeforeTheTitleHasLandedDoNothing) {
   for (const int stars : {0, 3}) {
     SCOPED_TRACE(std::to_string(stars) + " stars");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/LevelRecord.h"
 #include "game/frontend/GameOver.h"
 #include "game/props/LLKUIProp.h"
 #include "platform/core/Log.h"
@@ -200,6 +201,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"LastLevelStaysUnlockedAtTheTop", 1000, 999, 1000, 1000, 1000}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
+TEST_F(GameLayerTest, AWinKeepsItsResultAsTheBestWhenItBeatsTheStoredOne) {
+  // Won after one frame of a per-pair level: three stars and 999 points, no combo, no whole second.
+  const LevelBest won{3, 999, 0, 0};
+  const struct {
+    const char* name;
+    const char* storedBefore;
+    LevelBest storedAfter;
+    bool newBest;
+  } cases[] = {
+      {"first win", "", won, false},
+      {"beats two stars", ",,2.990.80.1", won, true},
+      {"beats a lower three-star score", ",,3.500.80.0", won, true},
+      {"an equal best stays", ",,3.999.50.7", {3, 999, 50, 7}, false},
+      {"a better best stays", ",,3.1200.20.4", {3, 1200, 20, 4}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaySceneOptions options;
+    options.mode = GameMode::kMode2;
+    options.level = 3;
+    BuildPlay(options);
+    if (*c.storedBefore != '\0')
+      platform::Prefs::SetString("kMode2LevelBestKey", c.storedBefore);
+    Frame();
+    mLayer->LoadGameOver(true);
+    EXPECT_EQ(LevelRecord::Get(GameMode::kMode2, 3), c.storedAfter);
+    EXPECT_EQ(mLayer->mIsNewBest, c.newBest);
+    EXPECT_FALSE(mEngine->GetPrefs().HasKey("kMode1LevelBestKey"));
+  }
+}
+
 TEST_F(GameLayerTest, ALossRecordsAndRatesNothing) {
   BuildPlay({.mode = GameMode::kMode2, .level = 4});
   Frame();
@@ -208,6 +240,8 @@ TEST_F(GameLayerTest, ALossRecordsAndRatesNothing) {
   EXPECT_EQ(GameDefine::kGameState, GameState::kGameWillOver);
   EXPECT_FALSE(mEngine->GetPrefs().HasKey(kFinishedKey));
   EXPECT_FALSE(mEngine->GetPrefs().HasKey(kUnlockedKey));
+  EXPECT_FALSE(mEngine->GetPrefs().HasKey("kMode2LevelBestKey"));
+  EXPECT_FALSE(mLayer->mIsNewBest);
   EXPECT_EQ(mLayer->mStarsNum, 0);
   EXPECT_EQ(mLayer->mScore, 0);
   for (const platform::LogLine& line : platform::Log::Recent()) {

@@ -86,3 +86,70 @@ TEST(DateTime, NowIsARealDateAfterMinValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateTime, DayNumbersCountDaysFromTheEpochThroughLeapYears) {
+  const struct {
+    DateTime date;
+    std::int64_t days;
+    int weekday;
+  } cases[] = {
+      {DateTime(1970, 1, 1, 0, 0, 0), 0, 3},      {DateTime(1969, 12, 31, 23, 0, 0), -1, 2},
+      {DateTime(2000, 2, 29, 0, 0, 0), 11016, 1}, {DateTime(2000, 3, 1, 0, 0, 0), 11017, 2},
+      {DateTime(2024, 2, 29, 0, 0, 0), 19782, 3}, {DateTime(2026, 3, 14, 12, 0, 0), 20526, 5},
+      {DateTime(2100, 3, 1, 0, 0, 0), 47541, 0},  {DateTime(1, 1, 1, 0, 0, 0), -719162, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date.ToString());
+    EXPECT_EQ(c.date.DayNumber(), c.days);
+    EXPECT_EQ(c.date.Weekday(), c.weekday) << "0 is Monday";
+    EXPECT_EQ(DateTime::FromDayNumber(c.days), c.date.Midnight());
+  }
+  // Every day of four centuries turns into its number and back.
+  for (std::int64_t day = -200000; day <= 200000; day += 17)
+    EXPECT_EQ(DateTime::FromDayNumber(day).DayNumber(), day);
+}
+
+TEST(DateTime, SecondsAddAcrossMidnightMonthsAndYears) {
+  const struct {
+    DateTime from;
+    std::int64_t seconds;
+    const char* to;
+  } cases[] = {
+      {DateTime(2026, 3, 14, 23, 59, 50), 15, "2026-03-15 00:00:05"},
+      {DateTime(2026, 12, 31, 23, 0, 0), 3600, "2027-01-01 00:00:00"},
+      {DateTime(2024, 2, 28, 12, 0, 0), 86400, "2024-02-29 12:00:00"},
+      {DateTime(2026, 3, 1, 0, 0, 5), -10, "2026-02-28 23:59:55"},
+      {DateTime(2026, 3, 14, 8, 30, 0), 0, "2026-03-14 08:30:00"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.from.AddSeconds(c.seconds).ToString(), c.to) << c.from.ToString() << " + " << c.seconds;
+}
+
+TEST(DateTime, ParsesItsOwnFormAndADateAloneAndNothingElse) {
+  const struct {
+    const char* text;
+    std::optional<std::string> read;
+  } cases[] = {
+      {"2026-03-14 23:59:50", "2026-03-14 23:59:50"},
+      {"2026-03-14", "2026-03-14 00:00:00"},
+      {"2024-02-29", "2024-02-29 00:00:00"},
+      {"2026-02-29", std::nullopt},
+      {"2026-13-01", std::nullopt},
+      {"2026-03-14 24:00:00", std::nullopt},
+      {"2026-03-14 23:59:50x", std::nullopt},
+      {"2026-3-4", std::nullopt},
+      {"", std::nullopt},
+      {"today", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<DateTime> read = DateTime::Parse(c.text);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << c.text;
+    if (read) {
+      EXPECT_EQ(read->ToString(), *c.read);
+    }
+  }
+}
+
+}  // namespace

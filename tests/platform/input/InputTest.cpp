@@ -188,6 +188,36 @@ TEST(InputMouse, TouchesAndMouseAreNotCountedTwice) {
   EXPECT_TRUE(state.PointerActions()[0].isMouse);
 }
 
+SDL_Event Wheel(float pPreciseY, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.y = static_cast<Sint32>(pPreciseY);
+  e.wheel.preciseY = pPreciseY;
+  return e;
+}
+
+TEST(InputMouse, TheWheelsTurnsOfAFrameAddUpAndLastThatFrame) {
+  struct Frame {
+    std::vector<SDL_Event> events;
+    float turn;
+  };
+  const std::vector<Frame> frames = {
+      {{Wheel(1)}, 1},
+      {{}, 0},
+      // A touchpad's small steps keep their fractions; several in a frame add up.
+      {{Wheel(-0.25f), Wheel(-0.5f)}, -0.75f},
+      // A wheel event SDL made up from a touch is not the wheel.
+      {{Wheel(2, SDL_TOUCH_MOUSEID)}, 0},
+  };
+  InputState state;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    state.NewFrame();
+    Feed(state, frames[i].events);
+    EXPECT_FLOAT_EQ(state.MouseWheel(), frames[i].turn) << "frame " << i;
+  }
+}
+
 TEST(InputKeys, EscapeAndBackSetTheFlagForOneFrame) {
   struct Case {
     SDL_Event key;
