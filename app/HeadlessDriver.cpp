@@ -6,8 +6,8 @@
 #include "app/InputNames.h"
 #include "app/ScreenPoints.h"
 #include "app/StateDump.h"
-#include "platform/core/LocalClock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LocalClock.h"
 #include "platform/sdl/SdlGamePads.h"
 #include "platform/sdl/SdlPresentation.h"
 
