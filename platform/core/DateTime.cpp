@@ -14,9 +14,9 @@ DateTime FromTm(const std::tm& t) {
   return DateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 
-// Days from 1970-01-01 to a civil date, and back (Howard Hinnant's algorithms, exact for every year).
+// Days from 1970-01-01 to a civil date, and back, in whole eras of 400 years (exact for every year).
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -93,7 +93,8 @@ DateTime DateTime::FromDayNumber(std::int64_t days) {
 }
 
 DateTime DateTime::AddSeconds(std::int64_t seconds) const {
-  const std::int64_t total = DayNumber() * kSecondsPerDay + mHour * 3600 + mMinute * 60 + mSecond + seconds;
+  const std::int64_t total = DayNumber() * kSecondsPerDay + std::int64_t{mHour} * 3600 +
+                             std::int64_t{mMinute} * 60 + mSecond + seconds;
   // Floor division, so that a time before midnight lands on the day before.
   const std::int64_t days =
       total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
