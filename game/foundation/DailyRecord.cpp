@@ -4,13 +4,13 @@
 #include <array>
 #include <charconv>
 
+#include "game/foundation/RecordFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
 namespace {
 
 constexpr char kEntrySeparator = ',';
-constexpr char kFieldSeparator = '.';
 constexpr int kMaxStars = 3;
 
 std::map<int, DailyResult> Stored() {
@@ -19,18 +19,10 @@ std::map<int, DailyResult> Stored() {
 
 // One entry; none unless it is seven non-negative numbers of a real date with a result that can be.
 std::optional<std::pair<int, DailyResult>> ParseEntry(std::string_view pEntry) {
-  std::array<int, 7> fields{};
-  const char* at = pEntry.data();
-  const char* const end = pEntry.data() + pEntry.size();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const auto [next, error] = std::from_chars(at, end, fields[i]);
-    if (error != std::errc() || fields[i] < 0)
-      return std::nullopt;
-    const bool last = i + 1 == fields.size();
-    if (last ? next != end : next == end || *next != kFieldSeparator)
-      return std::nullopt;
-    at = next + 1;
-  }
+  const auto parsed = ParseRecordFields<7>(pEntry);
+  if (!parsed)
+    return std::nullopt;
+  const std::array<int, 7>& fields = *parsed;
   const int date = fields[0];
   const std::string text = std::to_string(date / 10000) + "-" +
                            std::to_string(date / 100 % 100 + 100).substr(1) + "-" +
@@ -114,7 +106,7 @@ std::string DailyRecord::Format(const std::map<int, DailyResult>& pResults) {
     text += std::to_string(date);
     for (const int field : {result.mIsWon ? 1 : 0, result.mStars, result.mSeconds, result.mComboMax,
                             result.mMagnifiers, result.mBombs})
-      text += kFieldSeparator + std::to_string(field);
+      text += kRecordFieldSeparator + std::to_string(field);
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/foundation/GameDefine.h"
+#include "game/foundation/RecordFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
@@ -12,24 +13,15 @@ namespace {
 
 const char* const kLevelBestKey = "LevelBestKey";
 constexpr char kEntrySeparator = ',';
-constexpr char kFieldSeparator = '.';
 constexpr int kMaxStars = 3;
 
 // One entry "stars.score.seconds.combo"; none unless it is exactly four non-negative numbers with 1 to 3
 // stars.
 std::optional<LevelBest> ParseEntry(std::string_view pEntry) {
-  std::array<int, 4> fields{};
-  const char* at = pEntry.data();
-  const char* const end = pEntry.data() + pEntry.size();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const auto [next, error] = std::from_chars(at, end, fields[i]);
-    if (error != std::errc() || fields[i] < 0)
-      return std::nullopt;
-    const bool last = i + 1 == fields.size();
-    if (last ? next != end : next == end || *next != kFieldSeparator)
-      return std::nullopt;
-    at = next + 1;
-  }
+  const auto parsed = ParseRecordFields<4>(pEntry);
+  if (!parsed)
+    return std::nullopt;
+  const std::array<int, 4>& fields = *parsed;
   if (fields[0] < 1 || fields[0] > kMaxStars)
     return std::nullopt;
   return LevelBest{fields[0], fields[1], fields[2], fields[3]};
@@ -124,8 +116,8 @@ std::string LevelRecord::Format(const std::vector<std::optional<LevelBest>>& pEn
     if (i > 0)
       text += kEntrySeparator;
     if (const std::optional<LevelBest>& best = pEntries[i]) {
-      text += std::to_string(best->mStars) + kFieldSeparator + std::to_string(best->mScore) +
-              kFieldSeparator + std::to_string(best->mSeconds) + kFieldSeparator +
+      text += std::to_string(best->mStars) + kRecordFieldSeparator + std::to_string(best->mScore) +
+              kRecordFieldSeparator + std::to_string(best->mSeconds) + kRecordFieldSeparator +
               std::to_string(best->mComboMax);
     }
   }
