@@ -3,9 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <chrono>
+#include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ struct WebLoop {
   Engine* engine = nullptr;
   std::function<bool()> keepRunning;
   std::function<void(double)> afterFrame;
-  std::chrono::steady_clock::time_point last;
+  FramePacer pacer;
 };
 
 WebLoop& Loop() {
@@ -24,25 +25,34 @@ WebLoop& Loop() {
   return loop;
 }
 
-void RunOneFrame() {
+void RunStep(double elapsedSeconds) {
   WebLoop& loop = Loop();
   if (!loop.keepRunning() || loop.engine->QuitRequested()) {
     emscripten_cancel_main_loop();
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point now = Clock::now();
-  loop.engine->Step(std::chrono::duration<double>(now - loop.last).count());
-  loop.last = now;
+  const double startMs = emscripten_get_now();
+  loop.engine->Step(elapsedSeconds);
   if (loop.afterFrame)
-    loop.afterFrame(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    loop.afterFrame(emscripten_get_now() - startMs);
+}
+
+// An animation frame of the display; on a display faster than the game's frame rate most of them pass
+// without a step, and then nothing is drawn, so the canvas keeps the last step's picture.
+void OnAnimationFrame() {
+  WebLoop& loop = Loop();
+  const double nowMs = emscripten_get_now();
+  if (const std::optional<double> elapsed =
+          loop.pacer.Frame(nowMs / 1000, loop.engine->GetClock().targetFrameRate))
+    RunStep(*elapsed, nowMs);
 }
 
 // A hidden page gets no animation frames, so one frame runs at once: the game hears that it left the
 // foreground (and pauses, and stops its music) while hidden, not when it is shown again.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (event->hidden && Loop().engine != nullptr)
-    RunOneFrame();
+  WebLoop& loop = Loop();
+  if (event->hidden && loop.engine != nullptr)
+    RunStep(loop.pacer.StepNow(emscripten_get_now() / 1000, loop.engine->GetClock().targetFrameRate));
   return EM_FALSE;
 }
 
@@ -54,9 +64,10 @@ void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
   loop.engine = &engine;
   loop.keepRunning = keepRunning;
   loop.afterFrame = afterFrame;
-  loop.last = std::chrono::steady_clock::now();
-  // A frame rate of 0 follows the display's animation frames, which the browser pauses in a hidden tab.
-  emscripten_set_main_loop(RunOneFrame, 0, 0);
+  loop.pacer = FramePacer();
+  // A frame rate of 0 follows the display's animation frames, which the browser pauses in a hidden tab;
+  // the pacer then picks the frames that step the game.
+  emscripten_set_main_loop(OnAnimationFrame, 0, 0);
   // After SDL's own listener, which queues the window's hidden event that this frame then reads.
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
 }
