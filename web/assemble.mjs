@@ -1,5 +1,6 @@
 // Assembles the site: node web/assemble.mjs MODULE_DIR SITE_DIR [--icons DIR]
-// MODULE_DIR holds fruitlink.js, .wasm and .data; the icons default to the native build's build/icons.
+// MODULE_DIR holds fruitlink.js, .wasm and .data; the icons default to the native build's build/icons, and
+// a folder given with --icons must hold them.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,18 +20,20 @@ function usage(text) {
 function parseArguments(argv) {
   const positional = [];
   let icons = path.join(kWeb, '..', 'build', 'icons');
+  let iconsRequired = false;
   for (let k = 0; k < argv.length; ++k) {
     if (argv[k] === '--icons') {
       if (k + 1 >= argv.length)
         usage('--icons needs a folder');
       icons = argv[++k];
+      iconsRequired = true;
     } else {
       positional.push(argv[k]);
     }
   }
   if (positional.length !== 2)
     usage('needs the module folder and the site folder');
-  return { module: positional[0], site: positional[1], icons };
+  return { module: positional[0], site: positional[1], icons, iconsRequired };
 }
 
 function sha256(bytes) {
@@ -50,7 +53,7 @@ function copy(from, site, name) {
   return name;
 }
 
-function assemble({ module, site, icons }) {
+function assemble({ module, site, icons, iconsRequired }) {
   for (const name of kModuleFiles) {
     if (!fs.existsSync(path.join(module, name)))
       usage('the module folder ' + module + ' has no ' + name);
@@ -68,6 +71,11 @@ function assemble({ module, site, icons }) {
   for (const size of kIconSizes) {
     const from = path.join(icons, size + 'x' + size, 'fruitlink.png');
     if (!fs.existsSync(from)) {
+      // A folder named on the command line must hold the icons: without them no browser offers to install.
+      if (iconsRequired) {
+        console.error('assemble: no ' + size + ' pixel icon at ' + from);
+        process.exit(1);
+      }
       console.error('assemble: no ' + size + ' pixel icon at ' + from + '; the manifest lists none of that size');
       continue;
     }
