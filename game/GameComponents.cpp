@@ -8,6 +8,7 @@
 #include "game/frontend/GameOver.h"
 #include "game/frontend/GamePause.h"
 #include "game/frontend/GameTextLabel.h"
+#include "game/frontend/GameWordImage.h"
 #include "game/frontend/LevelMap.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/MainMenu.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<GameOver>("GameOver");
   platform::ComponentRegistry::Register<GamePause>("GamePause");
   platform::ComponentRegistry::Register<GameTextLabel>("GameTextLabel");
+  platform::ComponentRegistry::Register<GameWordImage>("GameWordImage");
   platform::ComponentRegistry::Register<QZAnimate>("QZAnimate");
   platform::ComponentRegistry::Register<QZActionUI>("QZActionUI");
   platform::ComponentRegistry::Register<QZButton>("QZButton");

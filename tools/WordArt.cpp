@@ -157,35 +157,45 @@ Surface FittedWordImage(cairo_font_face_t* pFace, const std::string& pText, cons
   return out;
 }
 
-// "水果连连看" as five bouncing fruit-coloured letters over "fruitlink".
-Surface TitleImage(const FontLibrary& pFonts) {
+// The title in one language: a line of bouncing fruit-coloured letters over a green word.
+struct Title {
+  const char* mSuffix;
+  std::vector<std::string> mLetters;
+  cairo_font_face_t* mFace;
+  const char* mWord;
+  double mWordSize;
+};
+
+Surface TitleImage(const Title& pTitle, cairo_font_face_t* pLatin) {
   constexpr int kWidth = 600;
   constexpr int kHeight = 300;
   Surface art = NewSurface(kWidth, kHeight);
   {
     Context cr = NewContext(art);
     cairo_t* c = cr.get();
-    const char* letters[] = {"水", "果", "连", "连", "看"};
     const Rgba fills[] = {kBerry, kOrange, kGold, kLeaf, kSky};
     constexpr double kLetterSize = 104;
     constexpr double kStep = 106;
-    for (int i = 0; i < 5; ++i) {
-      const double cx = kWidth / 2.0 + (i - 2) * kStep;
+    const int count = static_cast<int>(pTitle.mLetters.size());
+    for (int i = 0; i < count; ++i) {
+      const char* letter = pTitle.mLetters[i].c_str();
+      const double cx = kWidth / 2.0 + (i - (count - 1) / 2.0) * kStep;
       const double cy = 128 + (i % 2 == 0 ? 8 : -8);
-      const TextBox box = Measure(pFonts.Cjk(), letters[i], kLetterSize);
+      const TextBox box = Measure(pTitle.mFace, letter, kLetterSize);
       cairo_save(c);
       cairo_translate(c, cx, cy);
       cairo_rotate(c, (i % 2 == 0 ? -1 : 1) * 0.08);
-      const WordStyle style{kLetterSize, Mix(fills[i], Hex(0xffffff), 0.35), fills[i], kWhite, 16};
-      UseFont(c, pFonts.Cjk(), kLetterSize);
+      const Rgba fill = fills[i % 5];
+      const WordStyle style{kLetterSize, Mix(fill, Hex(0xffffff), 0.35), fill, kWhite, 16};
+      UseFont(c, pTitle.mFace, kLetterSize);
       cairo_text_extents_t ink;
-      cairo_text_extents(c, letters[i], &ink);
+      cairo_text_extents(c, letter, &ink);
       const double x = -ink.x_bearing - ink.width / 2;
       const double y = -(box.mTop + box.mBottom) / 2 + 0.04 * kLetterSize;
       cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
       cairo_new_path(c);
       cairo_move_to(c, x, y);
-      cairo_text_path(c, letters[i]);
+      cairo_text_path(c, letter);
       cairo_set_line_width(c, style.mOutlineWidth + 8);
       SetColor(c, kWoodDark);
       cairo_stroke_preserve(c);
@@ -198,17 +208,16 @@ Surface TitleImage(const FontLibrary& pFonts) {
       cairo_fill(c);
       // A gloss across the top of each letter.
       cairo_move_to(c, x, y);
-      cairo_text_path(c, letters[i]);
+      cairo_text_path(c, letter);
       cairo_clip(c);
       SetVerticalGradient(c, y - 0.85 * kLetterSize, y - 0.4 * kLetterSize, Hex(0xffffff, 0.55),
                           Hex(0xffffff, 0));
       cairo_paint(c);
       cairo_restore(c);
     }
-    const WordStyle latin{58, kWhite, kWarmWhite, kLeafDeep, 12};
-    const TextBox box = Measure(pFonts.Latin(), "fruitlink", latin.mSize);
-    DrawStyledText(c, pFonts.Latin(), "fruitlink", kWidth / 2.0 - (box.mLeft + box.mRight) / 2, 262, latin,
-                   false);
+    const WordStyle latin{pTitle.mWordSize, kWhite, kWarmWhite, kLeafDeep, 12};
+    const TextBox box = Measure(pLatin, pTitle.mWord, latin.mSize);
+    DrawStyledText(c, pLatin, pTitle.mWord, kWidth / 2.0 - (box.mLeft + box.mRight) / 2, 262, latin, false);
   }
   Surface out = NewSurface(kWidth, kHeight);
   Context cr = NewContext(out);
@@ -252,7 +261,18 @@ void BakeWords(AssetSink& pSink, const FontLibrary& pFonts) {
                                                      form.mFace == pFonts.Cjk(), width, height));
     }
   }
-  pSink.Png("Assets/GameRes/Sprite/UI/Title", TitleImage(pFonts));
+  // The game's name in each script: 水果连连看 and 水果連連看 over "fruitlink", and FRUIT over LINK.
+  const Title titles[] = {{"_CN", {"水", "果", "连", "连", "看"}, pFonts.Cjk(), "fruitlink", 58},
+                          {"_CTW", {"水", "果", "連", "連", "看"}, pFonts.Cjk(), "fruitlink", 58},
+                          {"_EN", {"F", "R", "U", "I", "T"}, pFonts.Latin(), "LINK", 72}};
+  for (const Title& title : titles) {
+    for (const std::string& letter : title.mLetters) {
+      if (!covered(title.mFace, letter.c_str()))
+        return;
+    }
+    pSink.Png(std::string("Assets/GameRes/Sprite/UI/Title") + title.mSuffix,
+              TitleImage(title, pFonts.Latin()));
+  }
 }
 
 }  // namespace bake

@@ -180,6 +180,7 @@ TEST_P(LanguageOnEveryScreen, ShowsOnlyThatLanguagesWords) {
   const json loading = game.Dumped("loading");
   EXPECT_EQ(loading["scene"], "Loading");
   EXPECT_EQ(UiOf(loading, "Loading/NumText", "text"), words.mLoading);
+  EXPECT_EQ(UiOf(loading, "Loading/Logo", "sprite"), "Assets/GameRes/Sprite/UI/Title" + suffix);
 
   const json menu = game.Dumped("menu");
   for (int n = 1; n <= 3; ++n) {
@@ -187,6 +188,7 @@ TEST_P(LanguageOnEveryScreen, ShowsOnlyThatLanguagesWords) {
               "Assets/GameRes/Sprite/UIWord/M_Word0" + std::to_string(n) + suffix);
   }
   EXPECT_EQ(UiOf(menu, "Menu/Tap", "text"), words.mMenuPrompt);
+  EXPECT_EQ(UiOf(menu, "Menu/Word", "sprite"), "Assets/GameRes/Sprite/UI/Title" + suffix);
 
   const json play = game.Dumped("play");
   const std::string bar = GameRunner::IsActive(play, "GameLayer/TopUI") ? "TopUI" : "TopUI02";

@@ -578,6 +578,7 @@ TEST(Content, EveryComponentTypeInTheDataIsRegistered) {
 TEST(Content, EverySpriteAndClipInTheDataExists) {
   const std::vector<std::pair<std::string, Kind>> keys = {{"sprite", Kind::kImage}, {"clip", Kind::kClip}};
   int checked = 0;
+  int words = 0;
   for (const LoadedFile& file : AllDataFiles()) {
     Walk(file.objects, [&](const ObjectData& o, const std::string& path, const auto&) {
       for (const ComponentData& component : o.components) {
@@ -589,10 +590,20 @@ TEST(Content, EverySpriteAndClipInTheDataExists) {
           EXPECT_TRUE(fs::is_regular_file(FileOf({value, kind})))
               << file.file << ": " << path << " names the missing " << key << " " << value;
         }
+        // A picture with words is named without its language suffix and exists in every language.
+        const std::string word = component.settings.GetString("word", "");
+        if (word.empty())
+          continue;
+        ++words;
+        for (const char* suffix : {"_CN", "_CTW", "_EN"}) {
+          EXPECT_TRUE(fs::is_regular_file(FileOf({word + suffix, Kind::kImage})))
+              << file.file << ": " << path << " names the word picture " << word << " with no " << suffix;
+        }
       }
     });
   }
   EXPECT_GT(checked, 0);
+  EXPECT_GT(words, 0);
 }
 
 // Pictures are baked at twice their display size, so an image without a size would show at double size.
