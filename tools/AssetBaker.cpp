@@ -35,8 +35,8 @@
 //   BtnBomb                     112x112 px, 56x56 units   orange, lit bomb
 //   Badge                       44x44 px, 22x22 units     red counter disc with a white rim, no digits
 //   MenuBk                      676x1200 px, 338x600 units menu background: warm sky, rays, hills, fruit
-//   Title_CN, _CTW, _EN         600x300 px, 300x150 units "水果连连看" (水果連連看) over "fruitlink", FRUIT over LINK
-//   ModeButton1..3              440x120 px, 220x60 units  pill buttons: green, orange, berry
+//   Title_CN, _CTW, _EN         600x300 px, 300x150 units "水果连连看" (水果連連看) over "fruitlink", FRUIT
+//   over LINK ModeButton1..3              440x120 px, 220x60 units  pill buttons: green, orange, berry
 //   BtnRank                     88x88 px, 44x44 units     gold trophy button (the menu's ranking button)
 //   Res1/SoundOn, Res1/SoundOff 88x88 px, 44x44 units     green speaker with waves / grey speaker crossed
 //   GameOverBoard               600x760 px, 300x380 units wooden frame, cream face, 60-unit title band

@@ -5,10 +5,10 @@
 
 #include "game/foundation/GameDefine.h"
 #include "game/resources/QZLoader.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/Image.h"
 
 void GameWordImage::Configure(const platform::Settings& pSettings) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Puts the game language's form of a picture with words into the Image on its object when the object is
 // made, so that data files name the picture once for every language (GameDefine::GetPicNameByName).

@@ -10,11 +10,11 @@
 
 #include "game/GameComponents.h"
 #include "game/foundation/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/ObjectData.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectData.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdl/EngineComponents.h"
 #include "platform/ui/Image.h"
 
 namespace {
