@@ -44,7 +44,7 @@ void OnAnimationFrame() {
   const double nowMs = emscripten_get_now();
   if (const std::optional<double> elapsed =
           loop.pacer.Frame(nowMs / 1000, loop.engine->GetClock().targetFrameRate))
-    RunStep(*elapsed, nowMs);
+    RunStep(*elapsed);
 }
 
 // A hidden page gets no animation frames, so one frame runs at once: the game hears that it left the
