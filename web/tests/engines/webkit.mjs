@@ -393,8 +393,9 @@ class WebKitPhone {
     if (this.xvfb)
       await stopChild(this.xvfb);
     await this.proxy?.stop();
+    // The browser's own processes may still be writing their shader cache there as they end.
     if (this.home)
-      fs.rmSync(this.home, { recursive: true, force: true });
+      fs.rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
   }
 }
 
