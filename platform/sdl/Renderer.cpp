@@ -11,7 +11,7 @@ Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
       mFontPath(std::move(fontPath)),
       mExecutor(target, DisplayBackend::TextureBudget()),
-      mBuilder(mExecutor, mExecutor.Software(), [this] { return FontForTexts(); }) {}
+      mBuilder(mExecutor, /*resizesSlowly=*/mExecutor.Software(), [this] { return FontForTexts(); }) {}
 
 Renderer::~Renderer() = default;
 

@@ -20,8 +20,8 @@ struct SDL_Texture;
 namespace platform {
 
 // Draws a frame's copies into an SDL renderer, and makes and keeps in one TextureStore the textures they
-// are drawn from. With SDL's software renderer, which keeps its picture and resizes slowly on every copy,
-// pictures are drawn from copies resized once to their size on screen, and a frame may be drawn only
+// are drawn from, among them copies of pictures resized once to their size on screen, made on the CPU
+// alike for every renderer. SDL's software renderer keeps its picture, so a frame may be drawn there only
 // in the areas where it changed. It must not outlive the SDL renderer it draws into.
 class SdlExecutor : public Pictures {
  public:

@@ -58,8 +58,8 @@ bool operator==(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(Pictures& pictures, bool resizedCopies, std::function<const Font*()> font)
-    : mPictures(pictures), mResizedCopies(resizedCopies), mFont(std::move(font)) {}
+DrawListBuilder::DrawListBuilder(Pictures& pictures, bool resizesSlowly, std::function<const Font*()> font)
+    : mPictures(pictures), mResizesSlowly(resizesSlowly), mFont(std::move(font)) {}
 
 void DrawListBuilder::Build(const Scene& scene, int screenWidth, int screenHeight,
                             std::vector<DrawCommand>& out) {
@@ -179,7 +179,7 @@ void DrawListBuilder::Quad(const Source& given, Vec2 centre, Vec2 size, float de
   command.degrees = -static_cast<double>(degrees);
   const bool straight = command.Straight();
   Pictures::Texture shown = source.texture;
-  if (mResizedCopies && straight) {
+  if (straight) {
     const int width = static_cast<int>(std::lround(size.x));
     const int height = static_cast<int>(std::lround(size.y));
     if (width < 1 || height < 1)
@@ -209,7 +209,7 @@ void DrawListBuilder::Quad(const Source& given, Vec2 centre, Vec2 size, float de
                       static_cast<float>(whole.width), static_cast<float>(whole.height)};
     }
   } else {
-    if (mResizedCopies) {
+    if (mResizesSlowly) {
       // The backend would resize the picture on every copy before turning it: it turns one resized once.
       size = {std::round(size.x), std::round(size.y)};
       if (size.x < 1 || size.y < 1)
@@ -253,11 +253,7 @@ std::optional<DrawListBuilder::Source> DrawListBuilder::SourceOf(
   const std::optional<Pictures::Look> look = mPictures.LookOf(sprite);
   if (!look)
     return std::nullopt;
-  Source source{sprite.get(), {{}, sprite->width, sprite->height, look->opaque}, *look};
-  // Without resized copies the own texture is the one always drawn.
-  if (!mResizedCopies && !look->plain)
-    source.texture.handle = mPictures.Own(*sprite);
-  return source;
+  return Source{sprite.get(), {{}, sprite->width, sprite->height, look->opaque}, *look};
 }
 
 }  // namespace platform

@@ -23,11 +23,12 @@ struct UiNode;
 // rectangle.
 class DrawListBuilder {
  public:
-  // With `resizedCopies` every straight picture lands on whole pixels and each picture is copied from a
-  // version resized to its size on screen (SDL's software renderer resizes on every copy, slowly);
-  // without, the backend stretches the picture's own texture. `font` gives the font for texts (loaded
-  // at the first text), or nullptr when there is none.
-  DrawListBuilder(Pictures& pictures, bool resizedCopies, std::function<const Font*()> font);
+  // Every straight picture lands on whole pixels, copied from a version resized to its size on screen,
+  // so that every backend shows it with the same pixels. A turned or mirrored one is stretched from its
+  // own texture by the backend, unless `resizesSlowly` (SDL's software renderer resizes on every copy):
+  // then it too is copied from a resized version. `font` gives the font for texts (loaded at the first
+  // text), or nullptr when there is none.
+  DrawListBuilder(Pictures& pictures, bool resizesSlowly, std::function<const Font*()> font);
 
   // The frame's copies in drawing order, for a screen of this size in pixels.
   void Build(const Scene& scene, int screenWidth, int screenHeight, std::vector<DrawCommand>& out);
@@ -56,7 +57,7 @@ class DrawListBuilder {
   std::optional<Source> SourceOf(const std::shared_ptr<const Sprite>& sprite);
 
   Pictures& mPictures;
-  bool mResizedCopies;
+  bool mResizesSlowly;
   std::function<const Font*()> mFont;
   int mScreenWidth = 0;
   int mScreenHeight = 0;

@@ -89,7 +89,7 @@ std::string Describe(const DrawCommand& c) {
 // A 300 x 600 screen: one canvas unit is one pixel, the canvas's origin pixel (150, 300).
 struct Case {
   std::string what;
-  bool resizedCopies;
+  bool resizesSlowly;
   std::function<void(Image&, FakePictures&)> setUp;
   std::vector<DrawCommand> expected;
   std::vector<std::string> asked;
@@ -115,7 +115,7 @@ TEST_P(DrawListBuilderCase, ListsWhatAnImageShows) {
   image->mSize = {32, 32};
   FakePictures pictures;
   c.setUp(*image, pictures);
-  DrawListBuilder builder(pictures, c.resizedCopies, [] { return nullptr; });
+  DrawListBuilder builder(pictures, c.resizesSlowly, [] { return nullptr; });
   std::vector<DrawCommand> commands;
   builder.Build(engine.GetScene(), 300, 600, commands);
   ASSERT_EQ(commands.size(), c.expected.size());
@@ -144,8 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"OnWholePixelsFromItsCopyAtThatSize", true, kAsIs,
              {Command(kResized, {0, 0, 32, 32}, {145, 264, 32, 32})}, {"Fruit 32x32 from 0,0 32x32"}},
-        Case{"StretchedFromItsOwnTextureWithoutResizedCopies", false, kAsIs,
-             {Turned(Command(kOwn, {0, 0, 64, 64}, {144.5f, 264, 32, 32}), 0, {16, 16})}, {}},
+        // Backends that stretch quickly show straight pictures with the same pixels as the others, and
+        // turn a picture's own texture.
+        Case{"OnWholePixelsFromItsCopyWhereTheBackendStretchesQuickly", false, kAsIs,
+             {Command(kResized, {0, 0, 32, 32}, {145, 264, 32, 32})}, {"Fruit 32x32 from 0,0 32x32"}},
+        Case{"TurnedFromItsOwnTextureWhereTheBackendStretchesQuickly", false,
+             [](Image& i, FakePictures&) { i.Object().SetLocalEuler({0, 0, 90}); },
+             {Turned(Command(kOwn, {0, 0, 64, 64}, {144.5f, 264, 32, 32}), -90, {16, 16})}, {}},
         Case{"OpaqueAtFullAlphaWithoutBlending", true,
              [](Image&, FakePictures& p) { p.looks["Fruit"].opaque = true; },
              {Command(kResized, {0, 0, 32, 32}, {145, 264, 32, 32}, {255, 255, 255, 255}, false)},
