@@ -67,6 +67,8 @@ void DrawListBuilder::Build(const Scene& scene, int screenWidth, int screenHeigh
   mScreenHeight = screenHeight;
   mOut = &out;
   out.clear();
+  std::swap(mTextSizesBefore, mTextSizesNow);
+  mTextSizesNow.clear();
   World(scene);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
   for (const UiNode& node : UiNode::Collect(scene)) {
@@ -132,9 +134,22 @@ void DrawListBuilder::TextOf(const UiNode& node, const Text& text, float pixelsP
   const Font* font = mFont();
   if (font == nullptr)
     return;
-  // Rendered at the canvas size only; object scale stretches the texture, so scale tweens do not make
-  // one texture a frame. The alpha is the copy's, so a fading text keeps its texture.
-  const int pixelSize = static_cast<int>(std::lround(text.mFontSize * pixelsPerUnit));
+  // An evenly scaled text is rendered at its size on screen once that size holds for a second frame, so
+  // that it shows the same glyphs on every backend, not a texture stretched by each one's own filter;
+  // while a scale changes the canvas-size texture is stretched, so scale tweens do not make one texture
+  // a frame. The alpha is the copy's, so a fading text keeps its texture.
+  int pixelSize = static_cast<int>(std::lround(text.mFontSize * pixelsPerUnit));
+  // The scale the texture is rendered at.
+  float rendered = 1;
+  if (node.scale.x == node.scale.y && node.scale.y > 0 && node.scale.y != 1) {
+    const int scaled = static_cast<int>(std::lround(text.mFontSize * pixelsPerUnit * node.scale.y));
+    mTextSizesNow[node.object] = scaled;
+    const auto before = mTextSizesBefore.find(node.object);
+    if (before != mTextSizesBefore.end() && before->second == scaled) {
+      pixelSize = scaled;
+      rendered = node.scale.y;
+    }
+  }
   if (pixelSize < 1)
     return;
   const std::optional<Pictures::Texture> texture =
@@ -142,7 +157,7 @@ void DrawListBuilder::TextOf(const UiNode& node, const Text& text, float pixelsP
                      {Channel(text.mColor.r), Channel(text.mColor.g), Channel(text.mColor.b)}, text.mAlign);
   if (!texture)
     return;
-  const float widthUnits = static_cast<float>(texture->width) / pixelsPerUnit;
+  const float widthUnits = static_cast<float>(texture->width) / (pixelsPerUnit * rendered);
   float offset = 0;
   if (text.mAlign == TextAlign::kLeft)
     offset = (widthUnits - text.mSize.x) * 0.5f;
@@ -151,8 +166,10 @@ void DrawListBuilder::TextOf(const UiNode& node, const Text& text, float pixelsP
   const Vec2 canvasCentre = node.ToCanvas({offset, 0});
   const Vec2 centre{static_cast<float>(mScreenWidth) * 0.5f + canvasCentre.x * pixelsPerUnit,
                     static_cast<float>(mScreenHeight) * 0.5f - canvasCentre.y * pixelsPerUnit};
-  const Vec2 size{static_cast<float>(texture->width) * node.scale.x,
-                  static_cast<float>(texture->height) * node.scale.y};
+  // Rendered at the scale, it is drawn at its own size.
+  const Vec2 stretch = rendered == 1 ? node.scale : Vec2{1, 1};
+  const Vec2 size{static_cast<float>(texture->width) * stretch.x,
+                  static_cast<float>(texture->height) * stretch.y};
   Quad({nullptr, *texture, {}}, centre, size, node.rotation, 1, Color{1, 1, 1, text.mColor.a});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -59,6 +60,9 @@ class DrawListBuilder {
   Pictures& mPictures;
   bool mResizesSlowly;
   std::function<const Font*()> mFont;
+  // The pixel sizes of scaled texts in the last frame and this one, by their objects.
+  std::unordered_map<const SceneObject*, int> mTextSizesBefore;
+  std::unordered_map<const SceneObject*, int> mTextSizesNow;
   int mScreenWidth = 0;
   int mScreenHeight = 0;
   std::vector<DrawCommand>* mOut = nullptr;

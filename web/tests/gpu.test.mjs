@@ -1,6 +1,6 @@
 // The drawing path of a phone with a GPU. The page is told a phone GPU's name for its WebGL, so the game
 // takes its WebGL path (which chromium's CPU rasteriser then draws), and plays the journey on it. Its
-// pictures against the software path's are compared by gpu-pixels.mjs.
+// pictures against the software path's are compared by gpu-pixels.test.mjs.
 import { before } from 'node:test';
 import * as chromium from './engines/chromium.mjs';
 import { servedSiteAndEngine } from './fixture.mjs';

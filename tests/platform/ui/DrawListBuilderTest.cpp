@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawListBuilder.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/support/ScreenOptions.h"
 
 using namespace platform;
@@ -28,6 +29,7 @@ namespace {
 constexpr TextureHandle kOwn{1};
 constexpr TextureHandle kResized{2};
 constexpr TextureHandle kWhite{3};
+constexpr TextureHandle kText{4};
 
 // Answers as a backend's store would, and records the resized copies asked for.
 class FakePictures : public Pictures {
@@ -35,6 +37,7 @@ class FakePictures : public Pictures {
   std::map<std::string, Look> looks;
   std::set<std::string> broken;
   std::vector<std::string> asked;
+  std::vector<int> textSizes;
 
   std::optional<Look> LookOf(const std::shared_ptr<const Sprite>& sprite) override {
     if (broken.count(sprite->path) > 0)
@@ -49,9 +52,11 @@ class FakePictures : public Pictures {
                     "x" + std::to_string(part.height));
     return Texture{kResized, part.width, part.height, looks[sprite.path].opaque};
   }
-  std::optional<Texture> Text(const Font&, std::string_view, int, const std::array<std::uint8_t, 3>&,
-                              TextAlign) override {
-    return std::nullopt;
+  // A text renders three times as wide as its size in pixels.
+  std::optional<Texture> Text(const Font&, std::string_view, int pixelSize,
+                              const std::array<std::uint8_t, 3>&, TextAlign) override {
+    textSizes.push_back(pixelSize);
+    return Texture{kText, pixelSize * 3, pixelSize, false};
   }
   Texture White() override { return {kWhite, 1, 1, true}; }
 };
@@ -201,5 +206,42 @@ INSTANTIATE_TEST_SUITE_P(
              {Command(kResized, {0, 0, 60, 60}, {120, 270, 60, 60}), Command(kOwn, {0, 0, 64, 64}, {129, 248, 64, 64})},
              {"Ground 60x60 from 0,0 60x60"}}),
     [](const auto& info) { return info.param.what; });
+
+// A scaled text shows the same glyphs on every backend once its scale holds: rendered at its size on
+// screen from the second frame at that size, stretched from the canvas-size texture while it changes.
+TEST(DrawListBuilderText, AScaleThatHoldsIsRenderedAtItsSize) {
+  Log::SetConsole(false);
+  std::string error;
+  const std::unique_ptr<Font> font = Font::Load(Font::kSystemFont, error);
+  ASSERT_NE(font, nullptr) << error;
+  Engine engine{ScreenOptions(300, 600)};
+  SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* object = engine.GetScene().CreateObject("Label", canvas);
+  auto* text = object->AddComponent<Text>();
+  text->mText = "26";
+  text->mFontSize = 20;
+  FakePictures pictures;
+  DrawListBuilder builder(pictures, false, [&font] { return font.get(); });
+  struct Frame {
+    float scale;
+    int renderedAt;
+    std::array<float, 2> size;
+  };
+  const std::vector<Frame> frames{
+      {1.5f, 20, {90, 30}}, {1.5f, 30, {90, 30}}, {2, 20, {120, 40}}, {2, 40, {120, 40}}, {1, 20, {60, 20}}};
+  for (const Frame& frame : frames) {
+    object->SetLocalScale({frame.scale, frame.scale, 1});
+    pictures.textSizes.clear();
+    std::vector<DrawCommand> commands;
+    builder.Build(engine.GetScene(), 300, 600, commands);
+    ASSERT_EQ(commands.size(), 1u) << "at scale " << frame.scale;
+    EXPECT_EQ(pictures.textSizes, std::vector<int>{frame.renderedAt}) << "at scale " << frame.scale;
+    EXPECT_EQ(commands[0].texture, kText);
+    EXPECT_EQ(commands[0].source[2], frame.renderedAt * 3) << "at scale " << frame.scale;
+    EXPECT_EQ((std::array<float, 2>{commands[0].dest[2], commands[0].dest[3]}), frame.size)
+        << "at scale " << frame.scale;
+  }
+}
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The WebGL path's menu, level and panels against the software path's, frame for frame
-// (`npm run gpu-pixels`). Not yet in the suite: the paths still differ where the WebGL one draws
-// pictures at fractional places with the GPU's filtering and the software one at whole pixels.
+// The WebGL path's menu, level and panels against the software path's, frame for frame: both draw
+// straight pictures from the same whole-pixel copies, so they differ only by their blending's rounding.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -75,7 +74,8 @@ function words(d) {
          channels(d.worst.mean);
 }
 
-test('the WebGL path draws the menu, a level, the pause and the game-over panels as the software path does', async () => {
+test('the WebGL path draws the menu, a level, the pause and the game-over panels as the software path does',
+     { timeout: 300000 * site.kBoundScale }, async (t) => {
   const phones = await Promise.all(['webgl', 'software'].map(() => shared.browser.phone(kSize)));
   try {
     const both = new BothPaths(await Promise.all(phones.map(async (phone, k) => {
@@ -113,25 +113,29 @@ test('the WebGL path draws the menu, a level, the pause and the game-over panels
 
     const resume = site.findButton(paused, 'GamePause/1');
     await both.tap(resume.x, resume.y);
-    let s = await both.until('the level to resume', (t) => t.panel === 'none');
+    let s = await both.until('the level to resume', (u) => u.panel === 'none');
+    const end = site.deadline(120000);
     while (s.panel !== 'gameover') {
+      assert.ok(Date.now() < end, 'the level is not over in time; ' + site.linkablePairs(s).length + ' pairs');
       s = await both.scene('the level in play');
       const [pair] = site.linkablePairs(s);
       if (!pair) {
         // The game deals the board again when it has no pair left.
-        s = await both.until('a linkable pair', (t) => t.panel !== 'none' || site.linkablePairs(t).length > 0);
+        s = await both.until('a linkable pair', (u) => u.panel !== 'none' || site.linkablePairs(u).length > 0);
         continue;
       }
       const [a, b] = pair;
       await both.tap(a.x, a.y);
       await both.tap(b.x, b.y);
-      s = await both.until('the pair ' + [a.i, a.j, b.i, b.j].join(',') + ' to go', (t) => t.panel !== 'none' ||
-        !t.cells.some((c) => (c.i === a.i && c.j === a.j) || (c.i === b.i && c.j === b.j)));
+      s = await both.until('the pair ' + [a.i, a.j, b.i, b.j].join(',') + ' to go', (u) => u.panel !== 'none' ||
+        !u.cells.some((c) => (c.i === a.i && c.j === a.j) || (c.i === b.i && c.j === b.j)));
     }
     await both.step(kSettleFrames);
     await both.scene('the game-over panel');
     await both.picture('gameover');
 
+    for (const d of both.differences)
+      t.diagnostic(words(d));
     const far = both.differences.filter((d) => Math.max(...d.mean, ...d.worst.mean) > kTolerance);
     assert.deepEqual(far.map(words), [], 'all: ' + both.differences.map(words).join('; '));
   } finally {
