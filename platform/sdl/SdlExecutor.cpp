@@ -84,6 +84,16 @@ void ReturnPicturesToTheSystem() {
 #endif
 }
 
+// SDL's software fill blends with its colour times its alpha cut down to a whole level, where a GPU
+// rounds: a translucent cover came out up to two levels darker. The channel given instead is the
+// smallest whose cut-down product is the rounded one.
+std::uint8_t RoundedWhenCutDown(std::uint8_t channel, std::uint8_t alpha) {
+  if (alpha == 0 || alpha == 255)
+    return channel;
+  const unsigned rounded = (unsigned{channel} * alpha + 127) / 255;
+  return static_cast<std::uint8_t>(std::min(255u, (rounded * 255 + alpha - 1) / alpha));
+}
+
 bool IsWhole(const PixelRect& part, int width, int height) {
   return part.x == 0 && part.y == 0 && part.width == width && part.height == height;
 }
@@ -378,7 +388,11 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
     const auto [r, g, b, a] = command.color;
     if (!command.texture) {
       SDL_SetRenderDrawBlendMode(mTarget, blend);
-      SDL_SetRenderDrawColor(mTarget, r, g, b, a);
+      if (mSoftware && command.blend)
+        SDL_SetRenderDrawColor(mTarget, RoundedWhenCutDown(r, a), RoundedWhenCutDown(g, a),
+                               RoundedWhenCutDown(b, a), a);
+      else
+        SDL_SetRenderDrawColor(mTarget, r, g, b, a);
       SDL_RenderFillRectF(mTarget, &dest);
       continue;
     }

@@ -191,6 +191,14 @@ TEST_F(RendererPixels, LaterSiblingsAndChildrenDrawOverEarlierOnesAndHiddenOnesN
   ExpectProbes(Frame(), {{{-20, 30}, kRed}, {{20, 30}, kBlue}, {{-30, 0}, kGreen}, {{110, 0}, kBlack}});
 }
 
+// A panel's dark cover over the board: the blend rounds as a GPU's does, not a level or two darker.
+TEST_F(RendererPixels, ATranslucentCoverBlendsAsTheGpuRoundsIt) {
+  AddImage("Board", {0, 0}, {200, 200}, {238 / 255.0f, 247 / 255.0f, 222 / 255.0f, 1});
+  AddImage("Cover", {0, 0}, {100, 100}, {26 / 255.0f, 15 / 255.0f, 8 / 255.0f, 176 / 255.0f});
+  // 26 × 176/255 + 238 × 79/255 = 91.7, and so on.
+  ExpectProbes(Frame(), {{{0, 0}, {92, 87, 74}}, {{80, 0}, {238, 247, 222}}}, 1);
+}
+
 TEST_F(RendererPixels, SpriteIsTintedAndBlendedByTheImageColour) {
   const Sprite halves = MakeSprite("Halves", 2, 1, [](int x, int) {
     return x == 0 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
