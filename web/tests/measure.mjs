@@ -182,7 +182,8 @@ async function level(browser, server) {
 // The level map: the work of the frame that opens it (the touch reaches the game in the next frame), and
 // the frames while a finger drags the list and lets it fling, then while it slows down, kRuns times. The
 // sound switch is pressed off and on first, so that the click's audio start-up is not counted; the state
-// hook is not read while the list moves, which would stall the frames measured.
+// hook is not read while the list moves, which would stall the frames measured. With --profile the first
+// open is profiled into build-web/map.cpuprofile.
 async function levelMap(browser, server) {
   const context = await site.phone(browser, kLevelSize);
   const page = await context.newPage();
@@ -207,7 +208,6 @@ async function levelMap(browser, server) {
   let profile = null;
   for (let run = 0; run < kRuns; ++run) {
     const before = (await site.state(page)).frames;
-    // The first open of the page load, the slowest, is profiled.
     if (kProfile && run === 0) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
