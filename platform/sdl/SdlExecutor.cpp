@@ -420,10 +420,20 @@ bool SdlExecutor::Shift(const DamageTracker::Shift& shift) const {
   SDL_Surface* surface = TargetSurface();
   if (surface == nullptr)
     return false;
+  // The copies' places are in the renderer's letterboxed screen; the surface is the whole window. A
+  // scaled screen has no whole-pixel rows to move.
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(mTarget, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1)
+    return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(mTarget, &view);
   // What earlier frames drew must be in the pixels before they move.
   SDL_RenderFlush(mTarget);
   const SDL_Rect whole{0, 0, surface->w, surface->h};
-  const SDL_Rect wanted{shift.viewport.x, shift.viewport.y, shift.viewport.width, shift.viewport.height};
+  const SDL_Rect wanted{view.x + shift.viewport.x, view.y + shift.viewport.y, shift.viewport.width,
+                        shift.viewport.height};
   SDL_Rect area;
   const int dy = shift.dy;
   if (SDL_IntersectRect(&whole, &wanted, &area) == SDL_FALSE || dy == 0 || std::abs(dy) >= area.h)

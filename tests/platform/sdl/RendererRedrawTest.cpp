@@ -187,11 +187,13 @@ std::shared_ptr<Sprite> Stripes(int width, int height, std::uint8_t shade) {
 // A list under a ScrollView that moves by whole pixels has its viewport's pixels shifted, and only the
 // strip that came into view, its changed copies and what else lies in the viewport drawn again; the
 // picture is the one a whole drawing makes. A move by part of a pixel, or a viewport the list's ground
-// does not cover, is drawn the usual way.
-TEST_F(RendererRedraw, AScrolledListShiftsItsPixelsAndMatchesAFullDrawing) {
-  renderer.SetTargetSurface(target.Surface());
+// does not cover, is drawn the usual way. `on` draws the scene onto `surface`.
+void ScrollsAsAWholeDrawing(Engine& engine, Image& image, Renderer& on, const OffscreenTarget& surface) {
+  on.SetTargetSurface(surface.Surface());
+  double seconds = 0;
+  const auto draw = [&] { return on.Draw(engine.GetScene(), 300, 600, seconds += 1.0 / 60); };
   SceneObject* canvas = engine.GetScene().FindByName("Canvas");
-  image->Object().SetActive(false);
+  image.Object().SetActive(false);
   auto* backdrop = engine.GetScene().CreateObject("Backdrop", canvas)->AddComponent<Image>();
   backdrop->mSize = {300, 600};
   backdrop->mColor = {0.2f, 0.3f, 0.1f, 1};
@@ -250,23 +252,35 @@ TEST_F(RendererRedraw, AScrolledListShiftsItsPixelsAndMatchesAFullDrawing) {
       {"the ground leaves a gap", [&] { rows[2]->SetActive(false); }, false},
       {"a move over the gap", movesBy(5), false},
   };
-  ASSERT_TRUE(Draw());
+  ASSERT_TRUE(draw());
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    ASSERT_TRUE(Draw());
-    const std::optional<std::vector<PixelRect>>& areas = renderer.DrawnAreas();
+    ASSERT_TRUE(draw());
+    const std::optional<std::vector<PixelRect>>& areas = on.DrawnAreas();
     // A shifted frame reports the whole viewport as drawn, after the areas it drew; others draw as usual,
     // in areas or whole.
     const bool shifted = areas.has_value() && !areas->empty() && areas->back().x == viewport.x &&
                          areas->back().y == viewport.y && areas->back().width == viewport.width &&
                          areas->back().height == viewport.height;
     EXPECT_EQ(shifted, step.shifted);
-    const PixelImage drawn = target.ReadPixels();
-    renderer.Invalidate();
-    ASSERT_TRUE(Draw());
-    EXPECT_TRUE(drawn.rgba == target.ReadPixels().rgba) << "the picture differs from a whole drawing";
+    const PixelImage drawn = surface.ReadPixels();
+    on.Invalidate();
+    ASSERT_TRUE(draw());
+    EXPECT_TRUE(drawn.rgba == surface.ReadPixels().rgba) << "the picture differs from a whole drawing";
   }
+}
+
+TEST_F(RendererRedraw, AScrolledListShiftsItsPixelsAndMatchesAFullDrawing) {
+  ScrollsAsAWholeDrawing(engine, *image, renderer, target);
+}
+
+// A window of another shape shows the screen in a box: the rows moved are the box's.
+TEST_F(RendererRedraw, ALetterboxedScreenShiftsTheRowsOfItsBox) {
+  OffscreenTarget window{340, 700};
+  window.ShowIn({20, 50, 300, 600});
+  Renderer boxed{window.Sdl(), ""};
+  ScrollsAsAWholeDrawing(engine, *image, boxed, window);
 }
 
 // A sprite that can read its pixels again gives them up once its copies are made and it has not needed
