@@ -294,13 +294,13 @@ export async function waitForOfflineCopy(page) {
   });
 }
 
-// Makes the pages of a context see a display of `hz` animation frames a second: before any page script,
-// requestAnimationFrame is served by timers on a fixed beat, all callbacks of one beat given the beat's
-// time, and a beat missed by a busy page is skipped, as a display's refresh is. Without `hz` the
-// browser's own frames are kept. Either way `window.__displayFrames` lists the times of the frames that
-// ran callbacks.
-export async function emulateDisplay(context, hz = null) {
-  await context.addInitScript((hz) => {
+// Makes the pages of a chromium context see a display of `hz` animation frames a second: before any page
+// script, requestAnimationFrame is served by timers on a fixed beat, all callbacks of one beat given the
+// beat's time, and a beat missed by a busy page is skipped, as a display's refresh is. Without `hz` the
+// browser's own frames are kept (an engine's page may be given too). Either way `window.__displayFrames`
+// lists the times of the frames that ran callbacks.
+export async function emulateDisplay(contextOrPage, hz = null) {
+  await contextOrPage.addInitScript((hz) => {
     const frames = [];
     window.__displayFrames = frames;
     if (hz === null) {
