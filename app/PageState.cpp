@@ -54,6 +54,7 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
   state["magnifiers"] = GameDefine::GetMagnifierNum();
   state["screen"] = {{"w", engine.ScreenWidth()}, {"h", height}};
   state["frames"] = engine.GetClock().frameCount;
+  state["seconds"] = engine.GetClock().unscaledTime;
 
   nlohmann::json cells = nlohmann::json::array();
   nlohmann::json grid = nullptr;

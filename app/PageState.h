@@ -29,7 +29,7 @@ struct PageFrameStats {
 // state, mode, level, the board's cells and the clickable buttons at their places on the page (CSS
 // pixels from the canvas's top-left, through `toPage` from screen pixels with the origin top-left),
 // the open panel (and whether the game-over panel's buttons act yet), music, time bar, magnifiers, stored
-// preferences, screen size and the frame stats.
+// preferences, screen size, the steps run and the real seconds they covered, and the frame stats.
 nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
                          const std::function<platform::Vec2(platform::Vec2)>& toPage);
 

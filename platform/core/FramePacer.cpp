@@ -21,13 +21,18 @@ std::optional<double> FramePacer::Frame(double nowSeconds, int targetFrameRate) 
     // Until frames have been seen, the display is taken to run at the target.
     mDisplayInterval = interval;
   } else {
-    // A long gap (a hidden page, a stall) says nothing of the display's rate.
-    mDisplayInterval += (std::min(nowSeconds - *mLastFrame, 2 * interval) - mDisplayInterval) * kSmoothing;
+    // A long gap (frames the page missed, a hidden page, a stall) says little of the display's rate.
+    const double gap = std::min({nowSeconds - *mLastFrame, 1.5 * mDisplayInterval, 2 * interval});
+    mDisplayInterval += (gap - mDisplayInterval) * kSmoothing;
   }
   mLastFrame = nowSeconds;
-  const bool followsDisplay = mDisplayInterval >= interval * (1 - kTolerance);
-  if (!followsDisplay && mLastStep && nowSeconds < mNextStep - interval * kTolerance)
-    return std::nullopt;
+  const bool followsDisplay = mDisplayInterval >= interval * (1 - kSameRate);
+  if (mLastStep) {
+    const double earliest =
+        followsDisplay ? *mLastStep + interval * kShortestStep : mNextStep - interval * kTolerance;
+    if (nowSeconds < earliest)
+      return std::nullopt;
+  }
   return Step(nowSeconds, interval, followsDisplay);
 }
 

@@ -12,6 +12,12 @@ class FramePacer {
  public:
   // A step may come this share of an interval early, so that a frame's jitter does not push it to the next.
   static constexpr double kTolerance = 1.0 / 8;
+  // A display whose frames come at most this share of an interval faster than the target's steps on every
+  // frame: one a little off 60 Hz would otherwise drop a frame every second or so.
+  static constexpr double kSameRate = 0.03;
+  // Steps in time with such a display are at least this share of an interval apart, so that a faster
+  // display taken for one (after a few frames the page missed) cannot step on each of its frames.
+  static constexpr double kShortestStep = 0.75;
 
   // The display frame shown at `nowSeconds`: the real seconds its step covers, or nothing when it does not
   // step. The first step covers no time.

@@ -30,6 +30,12 @@ OffscreenTarget::~OffscreenTarget() {
     SDL_FreeSurface(mSurface);
 }
 
+void OffscreenTarget::ShowIn(const PixelRect& box) {
+  const SDL_Rect rect{box.x, box.y, box.width, box.height};
+  if (mRenderer != nullptr && SDL_RenderSetViewport(mRenderer, &rect) != 0)
+    Log::Error(std::string("The offscreen picture's box could not be set: ") + SDL_GetError());
+}
+
 PixelImage OffscreenTarget::ReadPixels() const {
   PixelImage image;
   if (mRenderer == nullptr)

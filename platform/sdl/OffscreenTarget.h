@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/PixelImage.h"
+#include "platform/render/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,6 +22,9 @@ class OffscreenTarget {
   SDL_Renderer* Sdl() const { return mRenderer; }
   // The pixels the renderer draws into.
   SDL_Surface* Surface() const { return mSurface; }
+  // From now on the renderer draws into `box`, as a window of another shape shows the screen; reading
+  // reads the box.
+  void ShowIn(const PixelRect& box);
   // What has been drawn so far.
   PixelImage ReadPixels() const;
 

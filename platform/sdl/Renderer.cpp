@@ -37,21 +37,26 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight, doubl
   mBuilder.Build(scene, screenWidth, screenHeight, mCommands);
   // The listed copies hold what this frame draws; the rest may go.
   mExecutor.LetGoOfUnused();
-  std::optional<std::vector<DamageTracker::Area>> changes =
-      mDamage.Changes(mCommands, screenWidth, screenHeight);
-  if (changes && changes->empty())
+  // A scrolled list's pixels are shifted only where the target's pixels can be reached.
+  const std::optional<ScrollRun> scroll = mExecutor.CanShift() ? mBuilder.Scrolled() : std::nullopt;
+  std::optional<DamageTracker::Damage> changes =
+      mDamage.Changes(mCommands, scroll, screenWidth, screenHeight);
+  if (changes && changes->areas.empty() && !changes->shift)
     return false;
-  // Only SDL's software renderer keeps its picture, so only there are just the changed areas drawn.
-  if (!mExecutor.Software())
+  // Only SDL's software renderer keeps its picture, so only there are just the changed areas drawn. The
+  // shifted pixels are right once the changed areas are drawn over them.
+  if (changes && (!mExecutor.Software() || (changes->shift && !mExecutor.Shift(*changes->shift))))
     changes.reset();
-  mExecutor.Execute(mCommands, changes ? &*changes : nullptr);
+  mExecutor.Execute(mCommands, changes ? &changes->areas : nullptr);
   mDrawnAreas.reset();
   if (changes) {
     mDrawnAreas.emplace();
-    for (const DamageTracker::Area& area : *changes)
+    for (const DamageTracker::Area& area : changes->areas)
       mDrawnAreas->push_back(area.rect);
+    if (changes->shift)
+      mDrawnAreas->push_back(changes->shift->viewport);
   }
-  mDamage.Shown(mCommands, screenWidth, screenHeight);
+  mDamage.Shown(mCommands, scroll, screenWidth, screenHeight);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/DrawListBuilder.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -21,8 +22,9 @@ class Scene;
 // Draws a scene into an SDL renderer, without presenting: the scene is listed as copies
 // (DrawListBuilder), compared with the frame on the target (DamageTracker) and drawn (SdlExecutor). A
 // frame that lists exactly the copies of the last drawn one is not drawn again; with SDL's software
-// renderer, which keeps its picture, only the areas where the copies differ are. It must not outlive
-// the SDL renderer it draws into.
+// renderer, which keeps its picture, only the areas where the copies differ are, and a scrolling list
+// that moved by whole pixels has its viewport's pixels shifted and only what came into view or changed
+// drawn again. It must not outlive the SDL renderer it draws into.
 class Renderer {
  public:
   Renderer(SDL_Renderer* target, std::string fontPath);
@@ -38,6 +40,8 @@ class Renderer {
   void Invalidate() { mDamage.Forget(); }
   // The screen areas the last drawn frame changed, in screen pixels; none when it drew the whole screen.
   const std::optional<std::vector<PixelRect>>& DrawnAreas() const { return mDrawnAreas; }
+  // The pixels of an offscreen target, where a scrolled list's pixels are shifted (see SdlExecutor).
+  void SetTargetSurface(SDL_Surface* surface) { mExecutor.SetTargetSurface(surface); }
   // What the textures it draws from hold, and what has been made for them so far.
   const TextureStore& Store() const { return mExecutor.Store(); }
   const SdlExecutor::Made& Made() const { return mExecutor.Counts(); }

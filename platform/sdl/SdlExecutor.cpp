@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlExecutor.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
@@ -413,6 +415,63 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
     SDL_RenderCopyExF(mTarget, texture, &source, &dest, command.degrees, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+SDL_Surface* SdlExecutor::TargetSurface() const {
+  if (!mSoftware)
+    return nullptr;
+  if (mSurface != nullptr)
+    return mSurface;
+  SDL_Window* window = SDL_RenderGetWindow(mTarget);
+  return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlExecutor::CanShift() const {
+  return TargetSurface() != nullptr;
+}
+
+bool SdlExecutor::Shift(const DamageTracker::Shift& shift) const {
+  SDL_Surface* surface = TargetSurface();
+  if (surface == nullptr)
+    return false;
+  // The copies' places are in the renderer's letterboxed screen; the surface is the whole window. A
+  // scaled screen has no whole-pixel rows to move.
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(mTarget, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1)
+    return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(mTarget, &view);
+  // What earlier frames drew must be in the pixels before they move.
+  SDL_RenderFlush(mTarget);
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  const SDL_Rect wanted{view.x + shift.viewport.x, view.y + shift.viewport.y, shift.viewport.width,
+                        shift.viewport.height};
+  SDL_Rect area;
+  const int dy = shift.dy;
+  if (SDL_IntersectRect(&whole, &wanted, &area) == SDL_FALSE || dy == 0 || std::abs(dy) >= area.h)
+    return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    return false;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const int bytes = surface->format->BytesPerPixel;
+  const std::size_t rowBytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(bytes);
+  const auto row = [&](int y) {
+    return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+           static_cast<std::ptrdiff_t>(area.x) * bytes;
+  };
+  // Moving down, the lowest rows are copied first, so that no row is overwritten before it is read.
+  if (dy > 0) {
+    for (int y = area.y + area.h - 1; y >= area.y + dy; --y)
+      std::memcpy(row(y), row(y - dy), rowBytes);
+  } else {
+    for (int y = area.y; y < area.y + area.h + dy; ++y)
+      std::memcpy(row(y), row(y - dy), rowBytes);
+  }
+  if (SDL_MUSTLOCK(surface))
+    SDL_UnlockSurface(surface);
+  return true;
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/render/TextureStore.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -51,6 +52,15 @@ class SdlExecutor : public Pictures {
   void LetGoOfUnused() { mStore.LetGoOfUnused(); }
   // Draws the copies: all of them over black, or within the areas only, over what the target holds.
   void Execute(const std::vector<DrawCommand>& commands, const std::vector<DamageTracker::Area>* areas) const;
+
+  // The pixels SDL's software renderer draws into when it has no window (an offscreen target); a
+  // window's own are found without it.
+  void SetTargetSurface(SDL_Surface* surface) { mSurface = surface; }
+  // Whether the target's pixels can be shifted: the software renderer's, where they can be reached.
+  bool CanShift() const;
+  // Moves the target's pixels within the viewport by dy rows (down when positive), drawing first what
+  // was asked before; false when they cannot be reached.
+  bool Shift(const DamageTracker::Shift& shift) const;
 
   const TextureStore& Store() const { return mStore; }
   const Made& Counts() const { return mMade; }
@@ -93,6 +103,8 @@ class SdlExecutor : public Pictures {
   SDL_Texture* TextureOf(TextureHandle handle) const;
   void Release(TextureHandle handle);
   void DrawCopies(const std::vector<DrawCommand>& commands, const PixelRect* area, std::size_t first) const;
+  // The pixels the software renderer draws into, or nullptr.
+  SDL_Surface* TargetSurface() const;
 
   SDL_Renderer* mTarget;
   bool mSoftware = false;
@@ -100,6 +112,7 @@ class SdlExecutor : public Pictures {
   std::uint32_t mFormat = 0;
   // The same without alpha, for opaque pictures, where the target has such a layout.
   std::uint32_t mOpaqueFormat = 0;
+  SDL_Surface* mSurface = nullptr;
   std::size_t mBaseBudget;
   std::unordered_map<std::uint64_t, SDL_Texture*> mTextures;
   std::uint64_t mLastHandle = 0;

@@ -194,6 +194,7 @@ void SdlPresentation::FitTarget() {
   mDrawn = false;
   if (mOffscreen->Ok()) {
     mRenderer = std::make_unique<Renderer>(mOffscreen->Sdl(), mFontPath);
+    mRenderer->SetTargetSurface(mOffscreen->Surface());
   } else {
     Log::Error("Nothing can be drawn; frames run without pictures.");
   }

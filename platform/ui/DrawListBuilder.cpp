@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNode.h"
 
@@ -52,6 +53,14 @@ std::optional<PixelRect> Intersection(const PixelRect& a, const PixelRect& b) {
   return PixelRect{left, top, right - left, bottom - top};
 }
 
+bool Within(const SceneObject* object, const SceneObject* ancestor) {
+  for (; object != nullptr; object = object->Parent()) {
+    if (object == ancestor)
+      return true;
+  }
+  return false;
+}
+
 bool operator==(const PixelRect& a, const PixelRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -71,13 +80,40 @@ void DrawListBuilder::Build(const Scene& scene, int screenWidth, int screenHeigh
   mTextSizesNow.clear();
   World(scene);
   const float pixelsPerUnit = static_cast<float>(screenHeight) / Canvas::kHeightUnits;
+  mScrolled.reset();
+  // The list's subtree is drawn in one run: the first object past it ends the run.
+  const SceneObject* list = nullptr;
   for (const UiNode& node : UiNode::Collect(scene)) {
+    if (list != nullptr && !Within(node.object, list)) {
+      mScrolled->end = out.size();
+      list = nullptr;
+    }
+    if (const ScrollView* view = node.object->GetComponent<ScrollView>(); view != nullptr && !mScrolled) {
+      StartList(node, *view, pixelsPerUnit);
+      list = node.object;
+    }
     if (const Image* image = node.object->GetComponent<Image>())
       ImageOf(node, *image, pixelsPerUnit);
     if (const Text* text = node.object->GetComponent<Text>())
       TextOf(node, *text, pixelsPerUnit);
   }
+  if (list != nullptr)
+    mScrolled->end = out.size();
   mOut = nullptr;
+}
+
+void DrawListBuilder::StartList(const UiNode& node, const ScrollView& view, float pixelsPerUnit) {
+  const Vec2 centre{static_cast<float>(mScreenWidth) * 0.5f + view.mViewportCentre.x * pixelsPerUnit,
+                    static_cast<float>(mScreenHeight) * 0.5f - view.mViewportCentre.y * pixelsPerUnit};
+  const Vec2 half{view.mViewportSize.x * 0.5f * pixelsPerUnit, view.mViewportSize.y * 0.5f * pixelsPerUnit};
+  const int left = std::max(0, static_cast<int>(std::lround(centre.x - half.x)));
+  const int top = std::max(0, static_cast<int>(std::lround(centre.y - half.y)));
+  const int right = std::min(mScreenWidth, static_cast<int>(std::lround(centre.x + half.x)));
+  const int bottom = std::min(mScreenHeight, static_cast<int>(std::lround(centre.y + half.y)));
+  mScrolled = ScrollRun{{left, top, std::max(0, right - left), std::max(0, bottom - top)},
+                        static_cast<float>(mScreenHeight) * 0.5f - node.position.y * pixelsPerUnit,
+                        mOut->size(),
+                        mOut->size()};
 }
 
 void DrawListBuilder::World(const Scene& scene) {

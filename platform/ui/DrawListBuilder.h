@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawCommand.h"
 #include "platform/render/Pictures.h"
+#include "platform/render/ScrollRun.h"
 
 namespace platform {
 
@@ -15,6 +17,7 @@ class Font;
 class Image;
 class Scene;
 class SceneObject;
+class ScrollView;
 class Text;
 struct UiNode;
 
@@ -33,6 +36,8 @@ class DrawListBuilder {
 
   // The frame's copies in drawing order, for a screen of this size in pixels.
   void Build(const Scene& scene, int screenWidth, int screenHeight, std::vector<DrawCommand>& out);
+  // The built frame's first scrolling list (ScrollView), if it shows one.
+  const std::optional<ScrollRun>& Scrolled() const { return mScrolled; }
 
  private:
   // What a copy is made from: a sprite, or a texture of its own (a text, the white pixel).
@@ -46,6 +51,8 @@ class DrawListBuilder {
   Source White();
 
   void World(const Scene& scene);
+  // The run of the list's copies starts at the next copy.
+  void StartList(const UiNode& node, const ScrollView& view, float pixelsPerUnit);
   void Sprites(const SceneObject& object, const CameraView& view);
   void ImageOf(const UiNode& node, const Image& image, float pixelsPerUnit);
   void TextOf(const UiNode& node, const Text& text, float pixelsPerUnit);
@@ -66,6 +73,7 @@ class DrawListBuilder {
   int mScreenWidth = 0;
   int mScreenHeight = 0;
   std::vector<DrawCommand>* mOut = nullptr;
+  std::optional<ScrollRun> mScrolled;
 };
 
 }  // namespace platform

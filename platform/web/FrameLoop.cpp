@@ -18,6 +18,7 @@ struct WebLoop {
   std::function<bool()> keepRunning;
   std::function<void(double)> afterFrame;
   FramePacer pacer;
+  bool stopped = false;
 };
 
 WebLoop& Loop() {
@@ -28,7 +29,7 @@ WebLoop& Loop() {
 void RunStep(double elapsedSeconds) {
   WebLoop& loop = Loop();
   if (!loop.keepRunning() || loop.engine->QuitRequested()) {
-    emscripten_cancel_main_loop();
+    loop.stopped = true;
     return;
   }
   const double startMs = emscripten_get_now();
@@ -37,21 +38,22 @@ void RunStep(double elapsedSeconds) {
     loop.afterFrame(emscripten_get_now() - startMs);
 }
 
-// An animation frame of the display; on a display faster than the game's frame rate most of them pass
-// without a step, and then nothing is drawn, so the canvas keeps the last step's picture.
-void OnAnimationFrame() {
+// An animation frame of the display, at the time it is shown (steadier than the moment its callback
+// runs); on a display faster than the game's frame rate some of them pass without a step, drawing
+// nothing, so that the canvas keeps the last step's picture.
+EM_BOOL OnAnimationFrame(double timeMs, void*) {
   WebLoop& loop = Loop();
-  const double nowMs = emscripten_get_now();
   if (const std::optional<double> elapsed =
-          loop.pacer.Frame(nowMs / 1000, loop.engine->GetClock().targetFrameRate))
+          loop.pacer.Frame(timeMs / 1000, loop.engine->GetClock().targetFrameRate))
     RunStep(*elapsed);
+  return loop.stopped ? EM_FALSE : EM_TRUE;
 }
 
 // A hidden page gets no animation frames, so one frame runs at once: the game hears that it left the
 // foreground (and pauses, and stops its music) while hidden, not when it is shown again.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   WebLoop& loop = Loop();
-  if (event->hidden && loop.engine != nullptr)
+  if (event->hidden && loop.engine != nullptr && !loop.stopped)
     RunStep(loop.pacer.StepNow(emscripten_get_now() / 1000, loop.engine->GetClock().targetFrameRate));
   return EM_FALSE;
 }
@@ -65,9 +67,10 @@ void RunFrameLoop(Engine& engine, const std::function<bool()>& keepRunning,
   loop.keepRunning = keepRunning;
   loop.afterFrame = afterFrame;
   loop.pacer = FramePacer();
-  // A frame rate of 0 follows the display's animation frames, which the browser pauses in a hidden tab;
-  // the pacer then picks the frames that step the game.
-  emscripten_set_main_loop(OnAnimationFrame, 0, 0);
+  loop.stopped = false;
+  // The display's animation frames, which the browser pauses in a hidden tab; the pacer picks the ones
+  // that step the game.
+  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   // After SDL's own listener, which queues the window's hidden event that this frame then reads.
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
 }

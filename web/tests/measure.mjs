@@ -182,7 +182,8 @@ async function level(browser, server) {
 // The level map: the work of the frame that opens it (the touch reaches the game in the next frame), and
 // the frames while a finger drags the list and lets it fling, then while it slows down, kRuns times. The
 // sound switch is pressed off and on first, so that the click's audio start-up is not counted; the state
-// hook is not read while the list moves, which would stall the frames measured.
+// hook is not read while the list moves, which would stall the frames measured. With --profile the first
+// open is profiled into build-web/map.cpuprofile.
 async function levelMap(browser, server) {
   const context = await site.phone(browser, kLevelSize);
   const page = await context.newPage();
@@ -204,10 +205,20 @@ async function levelMap(browser, server) {
   const intervals = [];
   const work = [];
   let stopped = true;
+  let profile = null;
   for (let run = 0; run < kRuns; ++run) {
     const before = (await site.state(page)).frames;
+    if (kProfile && run === 0) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+      await cdp.send('Profiler.start');
+    }
     await site.tapButton(page, 'Button/MapButton');
     const open = await site.waitFor(page, 'the level map', (s) => s.map && s.map.open);
+    if (kProfile && run === 0) {
+      profile = (await cdp.send('Profiler.stop')).profile;
+      fs.writeFileSync(path.join(site.kRepo, 'build-web', 'map.cpuprofile'), JSON.stringify(profile));
+    }
     const built = Math.min(open.frames - before, open.frameWorkMs.length);
     opens.push(Math.max(...open.frameWorkMs.slice(-built)));
     await frames(30);
@@ -247,7 +258,7 @@ async function levelMap(browser, server) {
     await site.waitFor(page, 'the menu again', (t) => t.map && !t.map.open);
   }
   await context.close();
-  return { opens, intervals, work, stopped };
+  return { opens, intervals, work, stopped, profile };
 }
 
 // Self time per function of the profile, the heaviest first.
@@ -345,12 +356,15 @@ try {
       openFirst: map.opens[0], openWorkMedian: median(map.opens.slice(1)), opens: map.opens, stopped: map.stopped,
       rafMedian: median(map.intervals), rafP99: quantile(map.intervals, 0.99),
       workMedian: median(map.work), workP99: quantile(map.work, 0.99), frames: map.intervals.length,
+      over20ms: map.intervals.filter((t) => t > 20).length / map.intervals.length,
+      openProfile: map.profile ? topFunctions(map.profile) : null,
     };
     rows.push(
       ['level map: work of the frame that opens it, the first time / median of the ' + (map.opens.length - 1) + ' later times',
        ms(result.map.openFirst) + ' / ' + ms(result.map.openWorkMedian), '< 100 ms with a frame of latency'],
       ['level map dragged and flung, requestAnimationFrame interval, median / 99th percentile',
-       ms(result.map.rafMedian) + ' / ' + ms(result.map.rafP99) + (map.stopped ? '' : ' (a fling had not stopped)'), '≤ 17 / 25 ms'],
+       ms(result.map.rafMedian) + ' / ' + ms(result.map.rafP99) + ', ' + (100 * result.map.over20ms).toFixed(1) +
+       ' % of ' + result.map.frames + ' over 20 ms' + (map.stopped ? '' : ' (a fling had not stopped)'), '≤ 17 / 25 ms'],
       ['level map dragged and flung, game work per frame, median / 99th percentile',
        ms(result.map.workMedian) + ' / ' + ms(result.map.workP99), '']);
   }
@@ -369,7 +383,8 @@ try {
     console.log('later start, median ms from navigation: ' +
                 Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
   }
-  for (const [what, top] of [['level', result.profile], ['later start', result.startProfile]]) {
+  for (const [what, top] of [['level', result.profile], ['later start', result.startProfile],
+                             ['first map open', result.map && result.map.openProfile]]) {
     if (top)
       console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
   }

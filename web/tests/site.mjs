@@ -293,3 +293,80 @@ export async function waitForOfflineCopy(page) {
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
   });
 }
+
+// Makes the pages of a chromium context see a display of `hz` animation frames a second: before any page
+// script, requestAnimationFrame is served by timers on a fixed beat, all callbacks of one beat given the
+// beat's time, and a beat missed by a busy page is skipped, as a display's refresh is. Without `hz` the
+// browser's own frames are kept (an engine's page may be given too). Either way `window.__displayFrames`
+// lists the times of the frames that ran callbacks.
+export async function emulateDisplay(contextOrPage, hz = null) {
+  await contextOrPage.addInitScript((hz) => {
+    const frames = [];
+    window.__displayFrames = frames;
+    if (hz === null) {
+      const own = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => own((t) => {
+        if (frames.length === 0 || frames[frames.length - 1] !== t)
+          frames.push(t);
+        callback(t);
+      });
+      return;
+    }
+    const period = 1000 / hz;
+    const start = performance.now();
+    const queue = new Map();
+    let nextId = 1;
+    let timer = null;
+    let lastBeat = -1;
+    let pendingBeat = 0;
+    const beat = () => {
+      timer = null;
+      // Timers round their delay down to whole milliseconds, so a beat may fire a little before its time;
+      // a late one shows the latest beat that has come.
+      lastBeat = Math.max(pendingBeat, Math.floor((performance.now() - start) / period));
+      const time = start + lastBeat * period;
+      const callbacks = [...queue.values()];
+      queue.clear();
+      frames.push(time);
+      for (const callback of callbacks) {
+        try {
+          callback(time);
+        } catch (error) {
+          setTimeout(() => { throw error; });
+        }
+      }
+    };
+    const schedule = () => {
+      if (timer !== null)
+        return;
+      pendingBeat = Math.max(lastBeat + 1, Math.ceil((performance.now() - start) / period));
+      timer = setTimeout(beat, Math.max(0, start + pendingBeat * period - performance.now()));
+    };
+    window.requestAnimationFrame = (callback) => {
+      queue.set(nextId, callback);
+      schedule();
+      return nextId++;
+    };
+    window.cancelAnimationFrame = (id) => queue.delete(id);
+  }, hz);
+}
+
+// Over `seconds` of a page under emulateDisplay: the frames and the game's steps a second, the game's own
+// seconds per wall-clock second, and the frames' times (ms) in that span. The game is read in an
+// animation frame, after the step of that frame, so that both ends of the span fall on frames.
+export async function stepRates(page, seconds) {
+  const read = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame((t) => {
+    const s = Module.fruitlinkState();
+    resolve({ steps: s.frames, seconds: s.seconds, wall: t });
+  })));
+  const first = await read();
+  await waitForPage(page, 'the display\'s frames over ' + seconds + ' s',
+                    (end) => window.__displayFrames[window.__displayFrames.length - 1] >= end,
+                    first.wall + seconds * 1000, 3 * seconds * 1000);
+  const last = await read();
+  const frames = await page.evaluate(([from, to]) => window.__displayFrames.filter((t) => t > from && t <= to),
+                                     [first.wall, last.wall]);
+  const wall = (last.wall - first.wall) / 1000;
+  return { display: frames.length / wall, steps: (last.steps - first.steps) / wall,
+           clock: (last.seconds - first.seconds) / wall, frames, from: first.wall, to: last.wall };
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,16 +20,16 @@ struct Steps {
   std::vector<double> elapsed;
 };
 
-// A display's frames `hz` a second for `seconds`, each shown up to `jitterMs` early or late (a fixed
-// pseudo-random pattern), offered to one pacer aiming at `target`.
-Steps Display(double hz, double jitterMs, double seconds, int target = 60) {
+// A display's frames `hz` a second for `seconds` from `start`, each shown up to `jitterMs` early or late
+// (a fixed pseudo-random pattern), offered to one pacer aiming at `target`.
+Steps Display(double hz, double jitterMs, double seconds, int target = 60, double start = 100) {
   FramePacer pacer;
   Steps run;
   std::uint32_t seed = 12345;
   for (int k = 0; k / hz < seconds; ++k) {
     seed = seed * 1664525u + 1013904223u;
     const double jitter = (static_cast<double>(seed >> 8) / (1u << 24) * 2 - 1) * jitterMs / 1000;
-    const double now = 100 + k / hz + jitter;
+    const double now = start + k / hz + jitter;
     ++run.frames;
     if (const std::optional<double> elapsed = pacer.Frame(now, target)) {
       if (run.steps++ == 0)
@@ -45,17 +46,57 @@ TEST(FramePacer, StepsAtTheTargetRateOnFasterDisplays) {
   struct Case {
     double hz;
     double jitterMs;
+    double seconds = 10;
+    double start = 100;
   };
-  // Phones' refresh rates, a timer-driven frame source's irregular beat, and one just above the target.
-  const Case cases[] = {{90, 0.5}, {120, 0.5}, {144, 0.5}, {90, 3},
-                        {120, 2},  {144, 1.5}, {75, 2},    {240, 0.3}};
+  // Phones' refresh rates, a timer-driven frame source's irregular beat, displays just above the target,
+  // and long runs that would show a schedule drifting off the target, one in a page open for a day.
+  const Case cases[] = {
+      {90, 0.5}, {120, 0.5}, {144, 0.5}, {90, 3},    {120, 2},           {144, 1.5},
+      {75, 2},   {66, 1},    {64, 0.5},  {240, 0.3}, {119.88, 0.5, 600}, {144, 1, 600, 86400}};
   for (const Case& c : cases) {
-    const Steps run = Display(c.hz, c.jitterMs, 10);
+    const Steps run = Display(c.hz, c.jitterMs, c.seconds, 60, c.start);
     const double rate = (run.steps - 1) / (run.last - run.first);
     EXPECT_NEAR(rate, 60, 0.5) << c.hz << " Hz, jitter " << c.jitterMs << " ms";
     // The game's clock follows the wall clock: the steps cover the time between the first and the last.
-    EXPECT_NEAR(run.covered, run.last - run.first, 1e-9) << c.hz << " Hz";
+    EXPECT_NEAR(run.covered, run.last - run.first, 1e-6) << c.hz << " Hz";
   }
+}
+
+TEST(FramePacer, MissedFramesNeitherSpeedTheGameUpNorAreMadeUpFor) {
+  // For a sixth of every second the page misses every other frame (a busy main thread): the game steps
+  // on what comes, at most at its rate, and does not rush to catch up afterwards.
+  for (const double hz : {90.0, 120.0, 144.0}) {
+    FramePacer pacer;
+    int steps = 0;
+    double first = 0;
+    double last = 0;
+    for (int k = 0; k < 10 * hz; ++k) {
+      if (k % static_cast<int>(hz) < hz / 6 && k % 2 == 1)
+        continue;
+      const double now = 3 + k / hz;
+      if (pacer.Frame(now, 60)) {
+        if (steps++ == 0)
+          first = now;
+        last = now;
+      }
+    }
+    const double possible = 60 * 5 / 6.0 + std::min(60.0, hz / 2) / 6;
+    EXPECT_NEAR((steps - 1) / (last - first), possible, 0.6) << hz << " Hz";
+  }
+}
+
+TEST(FramePacer, AllTheFramesComingAgainAfterASlowSpellDoNotEachStep) {
+  // The page saw every fourth frame of a 120 Hz display for a second, then sees them all: the pacer still
+  // takes the display for a slow one for a few frames, but steps on every other frame only.
+  FramePacer pacer;
+  double now = 7;
+  for (int k = 0; k < 30; ++k, now += 4.0 / 120)
+    pacer.Frame(now, 60);
+  int steps = 0;
+  for (int k = 0; k < 12; ++k)
+    steps += pacer.Frame(now += 1.0 / 120, 60).has_value();
+  EXPECT_LE(steps, 7);
 }
 
 TEST(FramePacer, StepsOnEveryFrameOfADisplayNoFasterThanTheTarget) {

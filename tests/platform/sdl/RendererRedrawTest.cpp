@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/sdl/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/support/ScreenOptions.h"
 
 using namespace platform;
@@ -166,6 +168,119 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
           << "change " << i << (backdrop ? " over the backdrop" : "");
     }
   }
+}
+
+std::shared_ptr<Sprite> Stripes(int width, int height, std::uint8_t shade) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->path = "Stripes" + std::to_string(shade);
+  sprite->width = width;
+  sprite->height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto v = static_cast<std::uint8_t>(shade + (y % 7) * 20 + (x % 5) * 3);
+      sprite->rgba.insert(sprite->rgba.end(), {v, static_cast<std::uint8_t>(255 - v), shade, 255});
+    }
+  }
+  return sprite;
+}
+
+// A list under a ScrollView that moves by whole pixels has its viewport's pixels shifted, and only the
+// strip that came into view, its changed copies and what else lies in the viewport drawn again; the
+// picture is the one a whole drawing makes. A move by part of a pixel, or a viewport the list's ground
+// does not cover, is drawn the usual way. `on` draws the scene onto `surface`.
+void ScrollsAsAWholeDrawing(Engine& engine, Image& image, Renderer& on, const OffscreenTarget& surface) {
+  on.SetTargetSurface(surface.Surface());
+  double seconds = 0;
+  const auto draw = [&] { return on.Draw(engine.GetScene(), 300, 600, seconds += 1.0 / 60); };
+  SceneObject* canvas = engine.GetScene().FindByName("Canvas");
+  image.Object().SetActive(false);
+  auto* backdrop = engine.GetScene().CreateObject("Backdrop", canvas)->AddComponent<Image>();
+  backdrop->mSize = {300, 600};
+  backdrop->mColor = {0.2f, 0.3f, 0.1f, 1};
+  SceneObject* list = engine.GetScene().CreateObject("List", canvas);
+  auto* view = list->AddComponent<ScrollView>();
+  view->mViewportSize = {300, 400};
+  std::vector<SceneObject*> rows;
+  // The rows run from above the viewport to below it, off the screen at the bottom.
+  for (int k = 0; k < 8; ++k) {
+    SceneObject* row = engine.GetScene().CreateObject("Row" + std::to_string(k), list);
+    row->SetLocalPosition({0, 250.0f - 100.0f * static_cast<float>(k), 0});
+    auto* ground = row->AddComponent<Image>();
+    ground->mSprite = Stripes(300, 100, static_cast<std::uint8_t>(20 * k));
+    ground->mSize = {300, 100};
+    auto* cell = engine.GetScene().CreateObject("Cell", row)->AddComponent<Image>();
+    cell->mSprite = Checker(16);
+    cell->mSize = {30, 30};
+    cell->mColor = {1, 1, 1, 0.6f};
+    cell->Object().SetLocalPosition({-100.0f + 40.0f * static_cast<float>(k), 0, 0});
+    rows.push_back(row);
+  }
+  // Drawn after the list: a bar over the viewport's top edge and a veil over its middle.
+  auto* header = engine.GetScene().CreateObject("Header", canvas)->AddComponent<Image>();
+  header->mSize = {300, 60};
+  header->mColor = {0.8f, 0.6f, 0.2f, 1};
+  header->Object().SetLocalPosition({0, 215, 0});
+  auto* veil = engine.GetScene().CreateObject("Veil", canvas)->AddComponent<Image>();
+  veil->mSize = {120, 40};
+  veil->mColor = {0, 0, 1, 0.5f};
+  const PixelRect viewport{0, 100, 300, 400};
+  const auto movesBy = [&](float dy) {
+    return [&, dy] { list->SetLocalPosition(list->LocalPosition() + Vec3{0, dy, 0}); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool shifted;
+  } steps[] = {
+      {"down the list", movesBy(7), true},
+      {"further, quickly", movesBy(46), true},
+      {"back up", movesBy(-20), true},
+      {"a row reused at the other end, a cell changed",
+       [&] {
+         rows[0]->SetLocalPosition({0, 250.0f - 800.0f, 0});
+         rows[3]->Find("Cell")->GetComponent<Image>()->mColor = {1, 0, 0, 1};
+         list->SetLocalPosition(list->LocalPosition() + Vec3{0, 30, 0});
+       },
+       true},
+      {"the veil moved as well",
+       [&] {
+         movesBy(-9)();
+         veil->Object().SetLocalPosition({30, -50, 0});
+       },
+       true},
+      {"part of a pixel", movesBy(0.6f), false},
+      {"the ground leaves a gap", [&] { rows[2]->SetActive(false); }, false},
+      {"a move over the gap", movesBy(5), false},
+  };
+  ASSERT_TRUE(draw());
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ASSERT_TRUE(draw());
+    const std::optional<std::vector<PixelRect>>& areas = on.DrawnAreas();
+    // A shifted frame reports the whole viewport as drawn, after the areas it drew; others draw as usual,
+    // in areas or whole.
+    const bool shifted = areas.has_value() && !areas->empty() && areas->back().x == viewport.x &&
+                         areas->back().y == viewport.y && areas->back().width == viewport.width &&
+                         areas->back().height == viewport.height;
+    EXPECT_EQ(shifted, step.shifted);
+    const PixelImage drawn = surface.ReadPixels();
+    on.Invalidate();
+    ASSERT_TRUE(draw());
+    EXPECT_TRUE(drawn.rgba == surface.ReadPixels().rgba) << "the picture differs from a whole drawing";
+  }
+}
+
+TEST_F(RendererRedraw, AScrolledListShiftsItsPixelsAndMatchesAFullDrawing) {
+  ScrollsAsAWholeDrawing(engine, *image, renderer, target);
+}
+
+// A window of another shape shows the screen in a box: the rows moved are the box's.
+TEST_F(RendererRedraw, ALetterboxedScreenShiftsTheRowsOfItsBox) {
+  OffscreenTarget window{340, 700};
+  window.ShowIn({20, 50, 300, 600});
+  Renderer boxed{window.Sdl(), ""};
+  ScrollsAsAWholeDrawing(engine, *image, boxed, window);
 }
 
 // A sprite that can read its pixels again gives them up once its copies are made and it has not needed

@@ -71,7 +71,8 @@ class FirefoxPage {
   }
 }
 
-export async function launch() {
+// `prefs`: more of Firefox's preferences, for a test that needs the engine set otherwise.
+export async function launch({ prefs = {} } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: site.installedProgram('FIREFOX', ['firefox-esr', 'firefox'], 'firefox-esr'),
@@ -79,6 +80,7 @@ export async function launch() {
     extraPrefsFirefox: {
       'dom.w3c_touch_events.enabled': 1,
       'intl.accept_languages': 'zh-CN',
+      ...prefs,
     },
   });
   return {
