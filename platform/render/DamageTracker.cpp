@@ -28,20 +28,6 @@ bool Hides(const DrawCommand& command, const PixelRect& rect) {
          command.dest[1] + command.dest[3] >= static_cast<float>(rect.y + rect.height);
 }
 
-std::optional<PixelRect> Intersection(const PixelRect& a, const PixelRect& b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  if (right <= left || bottom <= top)
-    return std::nullopt;
-  return PixelRect{left, top, right - left, bottom - top};
-}
-
-bool SameRect(const PixelRect& a, const PixelRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // Orders a list's copies by place, so that each finds its equal in the other frame by a search.
 auto PlaceKey(const DrawCommand& command) {
   return std::tuple(command.dest[1], command.dest[0], command.texture.id);
@@ -136,7 +122,7 @@ DamageTracker::Area DamageTracker::Cover(const std::vector<DrawCommand>& frame, 
 std::optional<int> DamageTracker::ScrollShift(const std::vector<DrawCommand>& frame, const ScrollRun& now,
                                               const std::vector<DrawCommand>& shown,
                                               const ScrollRun& before) {
-  if (!SameRect(now.viewport, before.viewport) || now.end > frame.size() || before.end > shown.size())
+  if (now.viewport != before.viewport || now.end > frame.size() || before.end > shown.size())
     return std::nullopt;
   const float moved = now.origin - before.origin;
   const int dy = static_cast<int>(std::lround(moved));

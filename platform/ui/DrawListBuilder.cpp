@@ -43,26 +43,12 @@ const Camera* FindCamera(const SceneObject& object) {
   return nullptr;
 }
 
-std::optional<PixelRect> Intersection(const PixelRect& a, const PixelRect& b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  if (right <= left || bottom <= top)
-    return std::nullopt;
-  return PixelRect{left, top, right - left, bottom - top};
-}
-
 bool Within(const SceneObject* object, const SceneObject* ancestor) {
   for (; object != nullptr; object = object->Parent()) {
     if (object == ancestor)
       return true;
   }
   return false;
-}
-
-bool operator==(const PixelRect& a, const PixelRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 }  // namespace
