@@ -62,6 +62,44 @@ async function stopChild(child) {
   clearTimeout(timer);
 }
 
+// The browser's own processes, which may outlive its driver for a while: they carry the profile's HOME.
+function processesOf(home) {
+  const marker = '\0HOME=' + home + '\0';
+  const pids = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry))
+      continue;
+    try {
+      if (('\0' + fs.readFileSync('/proc/' + entry + '/environ', 'latin1') + '\0').includes(marker))
+        pids.push(Number(entry));
+    } catch {
+      // Gone already, or another user's.
+    }
+  }
+  return pids;
+}
+
+// Asks them to end, then makes them, so that nothing writes to the profile while it is removed.
+async function endProcessesOf(home) {
+  const start = Date.now();
+  for (;;) {
+    const pids = processesOf(home);
+    if (pids.length === 0)
+      return;
+    const waited = Date.now() - start;
+    if (waited > 30000)
+      throw new Error('WebKitGTK processes ' + pids.join(', ') + ' do not end');
+    for (const pid of pids) {
+      try {
+        process.kill(pid, waited > 10000 ? 'SIGKILL' : 'SIGTERM');
+      } catch {
+        // Ended meanwhile.
+      }
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 function miniBrowserPath() {
   if (process.env.MINIBROWSER)
     return site.installedProgram('MINIBROWSER', [], 'webkit2gtk-driver');
@@ -394,8 +432,10 @@ class WebKitPhone {
       await stopChild(this.xvfb);
     await this.proxy?.stop();
     // The browser's own processes may still be writing their shader cache there as they end.
-    if (this.home)
-      fs.rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+    if (this.home) {
+      await endProcessesOf(this.home);
+      fs.rmSync(this.home, { recursive: true, force: true });
+    }
   }
 }
 
