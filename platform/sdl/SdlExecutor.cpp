@@ -348,7 +348,11 @@ void SdlExecutor::Execute(const std::vector<DrawCommand>& commands,
   if (areas == nullptr) {
     SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
     SDL_RenderClear(mTarget);
-    DrawCopies(commands, nullptr, 0);
+    // Nothing under a copy that hides the whole screen shows: a page opened over another draws only
+    // itself.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(mTarget, &view);
+    DrawCopies(commands, nullptr, DamageTracker::Cover(commands, {0, 0, view.w, view.h}).first);
     return;
   }
   for (const DamageTracker::Area& area : *areas) {
