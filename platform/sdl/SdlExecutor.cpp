@@ -112,6 +112,7 @@ SdlExecutor::~SdlExecutor() {
 
 void SdlExecutor::NewFrame(double seconds, int screenWidth, int screenHeight) {
   mStore.NewFrame(seconds);
+  ++mFrame;
   const std::size_t screen = static_cast<std::size_t>(std::max(screenWidth, 0)) *
                              static_cast<std::size_t>(std::max(screenHeight, 0)) * 4;
   mStore.SetBudget(std::max(mBaseBudget, kFrameScreens * screen));
@@ -179,15 +180,18 @@ std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int 
   const bool whole = IsWhole(part, width, height);
   const PictureKey key{sprite.id.Value(), whole ? PictureKey::Kind::kResized : PictureKey::Kind::kPart, width,
                        height, whole ? PixelRect{} : part};
+  SpriteInfo& info = mSprites[sprite.id.Value()];
+  const bool appears = info.askedFrame + 1 < mFrame;
+  info.askedFrame = mFrame;
   if (const TextureStore::Entry* entry = mStore.Find(key))
     return Texture{entry->texture, entry->width, entry->height, entry->opaque};
-  SpriteInfo& info = mSprites[sprite.id.Value()];
   // A size seen for the first time may be a frame of a scale animation, which never repeats it: only a
   // size that holds for a second frame is worth a copy of its own. A part is always made, since SDL's
-  // own way costs far more. A picture's first size gets its copy at once, so that a picture that never
-  // changes size needs no texture at its own size at all.
+  // own way costs far more. A picture's first size, or its size where it appears again (a page that
+  // shows it larger), gets its copy at once, so that a picture that never changes size needs no texture
+  // at its own size at all.
   const bool firstSize =
-      !info.resized &&
+      (!info.resized || appears) &&
       !mStore.Contains({sprite.id.Value(), PictureKey::Kind::kOwn, sprite.width, sprite.height, {}});
   if (whole && !firstSize && mSizesBefore.count(key) == 0) {
     mSizesNow.insert(key);
