@@ -81,8 +81,7 @@ class SdlExecutor : public Pictures {
     // It has had a resized copy: a picture that changes size is drawn from its own texture while a new
     // size is first seen.
     bool resized = false;
-    // The last frame that asked for a resized copy of it: a picture that was not drawn in the frame before
-    // is appearing, not changing size.
+    // The last frame that asked for a resized copy of it.
     std::uint64_t askedFrame = 0;
     // For Made: whether its pixels were taken before, and the sizes of the whole copies made.
     bool decoded = false;
