@@ -42,6 +42,13 @@ void QZAnimate::OnFrame() {
   mTimeIndex = 0;
 }
 
+void QZAnimate::Preload(const std::string& pName, int pFrameNum) {
+  for (int i = 1; i <= pFrameNum; ++i) {
+    QZLoader::LoadAsync<platform::Sprite>(kAnimateFolder + pName + QZFormatD2(i), ".png",
+                                          [](const std::shared_ptr<const platform::Sprite>&) {});
+  }
+}
+
 void QZAnimate::RunAnimate(const std::string& pName, int pFrameNum, float pTimeVar, int pReapeatNum,
                            bool pIsRemove) {
   mSpriteList.clear();

@@ -22,6 +22,8 @@ class QZAnimate : public platform::Component {
   // shown before this returns. pReapeatNum 0 or less loops for ever; pIsRemove destroys the object
   // when the last play ends.
   void RunAnimate(const std::string& pName, int pFrameNum, float pTimeVar, int pReapeatNum, bool pIsRemove);
+  // Reads the frames of pName ahead, so that starting them later reads no file.
+  static void Preload(const std::string& pName, int pFrameNum);
 
  private:
   // The frames in load order; a frame the loader did not find is an empty entry.

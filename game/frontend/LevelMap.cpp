@@ -55,6 +55,9 @@ constexpr platform::Color kCurrentNumber{0.88f, 0.38f, 0.1f, 1};
 constexpr platform::Color kOtherTab{0.72f, 0.7f, 0.68f, 1};
 constexpr platform::Color kPlain{1, 1, 1, 1};
 constexpr platform::Vec2 kCellSize{46, 46};
+// The ring around the highest open level.
+const char* const kRingAnimation = "LLKBox";
+constexpr int kRingFrames = 16;
 
 std::shared_ptr<const platform::Sprite> LoadSprite(const std::string& pPath) {
   std::shared_ptr<const platform::Sprite> found;
@@ -63,6 +66,18 @@ std::shared_ptr<const platform::Sprite> LoadSprite(const std::string& pPath) {
   if (found == nullptr)
     platform::Log::Error("LevelMap: no picture at " + pPath);
   return found;
+}
+
+// Every picture a template's images name, read into the loader's cache.
+void ReadPictures(const platform::ObjectData& pData) {
+  for (const platform::ComponentData& component : pData.components) {
+    const std::string path = component.settings.GetString("sprite", "");
+    if (!path.empty())
+      QZLoader::LoadAsync<platform::Sprite>(path, ".png",
+                                            [](const std::shared_ptr<const platform::Sprite>&) {});
+  }
+  for (const platform::ObjectData& child : pData.children)
+    ReadPictures(child);
 }
 
 void Tint(platform::SceneObject* pObject, const platform::Color& pColor) {
@@ -110,7 +125,7 @@ void LevelMap::OnFrame() {
   // The ring's frames are read after the first frame, which has the most to draw.
   if (platform::SceneObject* marker = mMarker.Get();
       marker != nullptr && marker->GetComponent<QZAnimate>() == nullptr)
-    marker->AddComponent<QZAnimate>()->RunAnimate("LLKBox", 16, 0.1f, 0, false);
+    marker->AddComponent<QZAnimate>()->RunAnimate(kRingAnimation, kRingFrames, 0.1f, 0, false);
   HandleTouches();
   HandleWheel();
   HandleKeys();
@@ -135,6 +150,26 @@ LevelMap* LevelMap::Open() {
   if (page != nullptr && map == nullptr)
     platform::Log::Error(std::string("LevelMap: the template ") + kMapPath + " has no LevelMap.");
   return map;
+}
+
+void LevelMap::Prepare() {
+  for (const char* path : {kMapPath, kCellPath}) {
+    QZLoader::LoadAsync<platform::ObjectData>(path, ".json",
+                                              [](const std::shared_ptr<const platform::ObjectData>& data) {
+                                                if (data != nullptr)
+                                                  ReadPictures(*data);
+                                              });
+  }
+  const auto read = [](const std::string& pPath) {
+    QZLoader::LoadAsync<platform::Sprite>(pPath, ".png",
+                                          [](const std::shared_ptr<const platform::Sprite>&) {});
+  };
+  for (int stars = 0; stars < 4; ++stars)
+    read(kStarsPath + std::to_string(stars));
+  read(kLockedTilePath);
+  for (int n = 1; n <= 3; ++n)
+    read(GameDefine::GetPicNameByName(kCaptionPath + std::to_string(n)));
+  QZAnimate::Preload(kRingAnimation, kRingFrames);
 }
 
 LevelMap* LevelMap::GetInstance() {

@@ -36,6 +36,9 @@ class LevelMap : public MenuPage {
 
   // Opens the map over the menu; nullptr (logged) when its template is missing.
   static LevelMap* Open();
+  // Reads the map's templates and pictures ahead of its first open, which then decodes none; what is
+  // missing is reported when the map opens.
+  static void Prepare();
   // The open map, or nullptr.
   static LevelMap* GetInstance();
   // Shows a mode's levels, scrolled to its highest open level or the level last played from the map.

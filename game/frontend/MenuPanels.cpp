@@ -32,6 +32,13 @@ void MenuPanels::OnCreate() {
   }
 }
 
+void MenuPanels::OnFrame() {
+  // Half a second at 60 frames a second: the menu's own start is not slowed.
+  constexpr int kPrepareAtFrame = 30;
+  if (mFrames < kPrepareAtFrame && ++mFrames == kPrepareAtFrame)
+    LevelMap::Prepare();
+}
+
 void MenuPanels::ClickPage(int pID) {
   const MainMenu* menu = MainMenu::GetIntance();
   if (menu == nullptr || !menu->IsAbleClickButton())

@@ -7,10 +7,15 @@
 class MenuPanels : public platform::Component {
  public:
   void OnCreate() override;
+  // Once the menu has drawn its first frames, reads the level map's pictures while it waits.
+  void OnFrame() override;
 
   // Callback of the two buttons: 1 the level map, 2 the daily puzzle.
   void ClickPage(int pID);
 
   static constexpr int kMapButton = 1;
   static constexpr int kDailyButton = 2;
+
+ private:
+  int mFrames = 0;
 };

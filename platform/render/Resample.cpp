@@ -104,6 +104,58 @@ void GrowOpaqueInto(const std::uint8_t* rgba, int width, const std::vector<Tap>&
   }
 }
 
+// Growing a picture with alpha is the same interpolation in premultiplied integers: each pixel's colour
+// weighted by its alpha, so that a transparent pixel's colour never shows, and divided by the alpha
+// after. 8 bits of weight each way keep every sum within 32 bits, and it differs from the float path by
+// a step of 255 or two, in a fraction of its time (WebAssembly has no fast float rounding).
+void GrowWithAlphaInto(const std::uint8_t* rgba, int width, const std::vector<Tap>& across,
+                       const std::vector<Tap>& down, const PixelRect& part, std::uint8_t* target, int pitch,
+                       const std::array<int, 3>& at) {
+  const auto pw = static_cast<std::size_t>(part.width);
+  std::vector<FixedTap> columns(pw);
+  for (std::size_t x = 0; x < pw; ++x)
+    columns[x] = Fixed(across[static_cast<std::size_t>(part.x) + x]);
+  std::array<std::vector<std::uint32_t>, 2> rows{std::vector<std::uint32_t>(pw * 4),
+                                                 std::vector<std::uint32_t>(pw * 4)};
+  std::array<std::size_t, 2> held{SIZE_MAX, SIZE_MAX};
+  const auto row = [&](std::size_t y) -> const std::uint32_t* {
+    std::vector<std::uint32_t>& out = rows[y & 1];
+    if (held[y & 1] == y)
+      return out.data();
+    held[y & 1] = y;
+    const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
+    for (std::size_t x = 0; x < pw; ++x) {
+      const FixedTap& tap = columns[x];
+      const std::uint8_t* a = line + tap.first * 4;
+      const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
+      const std::uint32_t nearAlpha = a[3] * tap.near;
+      const std::uint32_t farAlpha = b[3] * tap.far;
+      for (std::size_t c = 0; c < 3; ++c)
+        out[x * 4 + c] = a[c] * nearAlpha + b[c] * farAlpha;
+      out[x * 4 + 3] = nearAlpha + farAlpha;
+    }
+    return out.data();
+  };
+  for (std::size_t y = 0; y < static_cast<std::size_t>(part.height); ++y) {
+    const FixedTap tap = Fixed(down[static_cast<std::size_t>(part.y) + y]);
+    const std::uint32_t* a = row(tap.first);
+    const std::uint32_t* b = tap.far != 0 ? row(tap.first + 1) : a;
+    std::uint8_t* out = target + y * static_cast<std::size_t>(pitch);
+    for (std::size_t x = 0; x < pw; ++x, out += 4) {
+      const std::size_t i = x * 4;
+      const std::uint32_t alpha = a[i + 3] * tap.near + b[i + 3] * tap.far;
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::uint64_t colour = std::uint64_t{a[i + c]} * tap.near + std::uint64_t{b[i + c]} * tap.far;
+        out[at[c]] =
+            alpha == 0
+                ? 0
+                : static_cast<std::uint8_t>(std::min<std::uint64_t>((colour + alpha / 2) / alpha, 255));
+      }
+      out[3] = static_cast<std::uint8_t>((alpha + 32768) >> 16);
+    }
+  }
+}
+
 }  // namespace
 
 bool IsOpaque(const std::uint8_t* rgba, std::size_t pixels) {
@@ -161,8 +213,11 @@ bool ResampleRgbaInto(const std::uint8_t* rgba, int width, int height, int newWi
   const std::vector<Tap> across = TapsFor(width, newWidth);
   const std::vector<Tap> down = TapsFor(height, newHeight);
   const std::array<int, 3> at = bgra ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
-  if (opaque && newWidth >= width && newHeight >= height) {
-    GrowOpaqueInto(rgba, width, across, down, clipped, target, pitch, at);
+  if (newWidth >= width && newHeight >= height) {
+    if (opaque)
+      GrowOpaqueInto(rgba, width, across, down, clipped, target, pitch, at);
+    else
+      GrowWithAlphaInto(rgba, width, across, down, clipped, target, pitch, at);
     return true;
   }
   std::vector<std::vector<float>> rows(static_cast<std::size_t>(height));

@@ -122,6 +122,7 @@ SdlExecutor::~SdlExecutor() {
 
 void SdlExecutor::NewFrame(double seconds, int screenWidth, int screenHeight) {
   mStore.NewFrame(seconds);
+  ++mFrame;
   const std::size_t screen = static_cast<std::size_t>(std::max(screenWidth, 0)) *
                              static_cast<std::size_t>(std::max(screenHeight, 0)) * 4;
   mStore.SetBudget(std::max(mBaseBudget, kFrameScreens * screen));
@@ -189,15 +190,20 @@ std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int 
   const bool whole = IsWhole(part, width, height);
   const PictureKey key{sprite.id.Value(), whole ? PictureKey::Kind::kResized : PictureKey::Kind::kPart, width,
                        height, whole ? PixelRect{} : part};
+  SpriteInfo& info = mSprites[sprite.id.Value()];
+  // Only a picture last asked for in the frame before may be changing size: one not drawn then is
+  // appearing, and one already drawn in this frame at another size is a second object showing it.
+  const bool appears = info.askedFrame + 1 != mFrame;
+  info.askedFrame = mFrame;
   if (const TextureStore::Entry* entry = mStore.Find(key))
     return Texture{entry->texture, entry->width, entry->height, entry->opaque};
-  SpriteInfo& info = mSprites[sprite.id.Value()];
   // A size seen for the first time may be a frame of a scale animation, which never repeats it: only a
   // size that holds for a second frame is worth a copy of its own. A part is always made, since SDL's
-  // own way costs far more. A picture's first size gets its copy at once, so that a picture that never
-  // changes size needs no texture at its own size at all.
+  // own way costs far more. A picture's first size, or its size where it appears again or a page shows
+  // it at another size, gets its copy at once, so that a picture that never changes size needs no
+  // texture at its own size at all.
   const bool firstSize =
-      !info.resized &&
+      (!info.resized || appears) &&
       !mStore.Contains({sprite.id.Value(), PictureKey::Kind::kOwn, sprite.width, sprite.height, {}});
   if (whole && !firstSize && mSizesBefore.count(key) == 0) {
     mSizesNow.insert(key);
@@ -356,9 +362,19 @@ void SdlExecutor::Release(TextureHandle handle) {
 void SdlExecutor::Execute(const std::vector<DrawCommand>& commands,
                           const std::vector<DamageTracker::Area>* areas) const {
   if (areas == nullptr) {
-    SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
-    SDL_RenderClear(mTarget);
-    DrawCopies(commands, nullptr, 0);
+    // Nothing under a copy that hides the whole screen shows: a page opened over another draws only
+    // itself, and needs no clearing unless the screen is letterboxed.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(mTarget, &view);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(mTarget, &width, &height);
+    const DamageTracker::Area cover = DamageTracker::Cover(commands, {0, 0, view.w, view.h});
+    if (cover.clear || view.x != 0 || view.y != 0 || view.w != width || view.h != height) {
+      SDL_SetRenderDrawColor(mTarget, 0, 0, 0, 255);
+      SDL_RenderClear(mTarget);
+    }
+    DrawCopies(commands, nullptr, cover.first);
     return;
   }
   for (const DamageTracker::Area& area : *areas) {

@@ -81,6 +81,8 @@ class SdlExecutor : public Pictures {
     // It has had a resized copy: a picture that changes size is drawn from its own texture while a new
     // size is first seen.
     bool resized = false;
+    // The last frame that asked for a resized copy of it.
+    std::uint64_t askedFrame = 0;
     // For Made: whether its pixels were taken before, and the sizes of the whole copies made.
     bool decoded = false;
     std::vector<std::array<int, 2>> sizesMade;
@@ -119,6 +121,7 @@ class SdlExecutor : public Pictures {
   TextureHandle mWhite;
   std::unordered_map<std::uint64_t, SpriteInfo> mSprites;
   std::size_t mSpritesAfterSweep = 0;
+  std::uint64_t mFrame = 0;
   // Resized sizes asked for in this frame and the last one that had no copy of their own yet.
   std::unordered_set<PictureKey, PictureKey::Hash> mSizesNow;
   std::unordered_set<PictureKey, PictureKey::Hash> mSizesBefore;

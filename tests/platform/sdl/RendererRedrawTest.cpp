@@ -333,6 +333,55 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   }
 }
 
+// A picture that changes size may be a frame of an animation: it is stretched until a size holds for a
+// second frame. One that another object shows at a second size, or that appears again at a new size (a
+// page opened over another), gets its resized copy at once.
+TEST_F(RendererRedraw, ResizesAPictureAtOnceUnlessItIsChangingSize) {
+  ASSERT_TRUE(Draw());
+  ASSERT_EQ(renderer.Made().resizes, 1u);
+  SceneObject* second = engine.GetScene().CreateObject("Second", engine.GetScene().FindByName("Canvas"));
+  second->SetLocalPosition({0, 100, 0});
+  auto* other = second->AddComponent<Image>();
+  other->mSprite = image->mSprite;
+  other->mSize = {48, 48};
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    std::size_t made;
+  };
+  const std::vector<Step> steps{
+      {"a second object shows it at another size", [] {}, 1},
+      {"nothing changes", [] {}, 0},
+      {"the first one grows (an animation's frame)",
+       [&] {
+         image->mSize = {40, 40};
+       },
+       0},
+      {"the new size holds", [] {}, 1},
+      {"the second one hidden", [&] { second->SetActive(false); }, 0},
+      {"half a second later",
+       [&] {
+         for (int frame = 0; frame < 31; ++frame)
+           Draw();
+       },
+       0},
+      {"the second one shown again at a new size",
+       [&] {
+         other->mSize = {56, 56};
+         second->SetActive(true);
+       },
+       1},
+  };
+  for (const Step& step : steps) {
+    const std::size_t before = renderer.Made().resizes;
+    step.change();
+    const std::size_t during = renderer.Made().resizes;
+    Draw();
+    EXPECT_EQ(renderer.Made().resizes - during, step.made) << step.what;
+    EXPECT_EQ(during, before) << step.what << ": nothing made while waiting";
+  }
+}
+
 // When the pixels cannot be read again the picture is not drawn, with one error line, and nothing fails.
 TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
   const auto sprite = std::make_shared<Sprite>();
@@ -424,6 +473,14 @@ TEST(Resample, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {
        2,
        2,
        {10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255, 10, 200, 30, 255}},
+      // Growing weighs colours by their alpha too: the ramp into a transparent pixel stays blue.
+      {"transparent red beside blue grown",
+       2,
+       1,
+       {255, 0, 0, 0, 0, 0, 255, 255},
+       4,
+       1,
+       {0, 0, 0, 0, 0, 0, 255, 64, 0, 0, 255, 191, 0, 0, 255, 255}},
       {"two pixels grown to four ramp between them",
        2,
        1,
