@@ -9,6 +9,7 @@ namespace platform {
 
 Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
+      mKeepsPicture(target != nullptr && DisplayBackend::KeepsPicture(target)),
       mFontPath(std::move(fontPath)),
       mExecutor(target, DisplayBackend::TextureBudget()),
       mBuilder(mExecutor, mExecutor.Software(), [this] { return FontForTexts(); }) {}
@@ -41,15 +42,13 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight, doubl
       mDamage.Changes(mCommands, screenWidth, screenHeight);
   if (changes && changes->empty())
     return false;
-  // Only SDL's software renderer keeps its picture, so only there are just the changed areas drawn.
-  if (!mExecutor.Software())
-    changes.reset();
-  mExecutor.Execute(mCommands, changes ? &*changes : nullptr);
-  mDrawnAreas.reset();
+  // Where the target keeps its picture only the changed areas are drawn again.
+  mExecutor.Execute(mCommands, changes && mKeepsPicture ? &*changes : nullptr);
+  mChangedAreas.reset();
   if (changes) {
-    mDrawnAreas.emplace();
+    mChangedAreas.emplace();
     for (const DamageTracker::Area& area : *changes)
-      mDrawnAreas->push_back(area.rect);
+      mChangedAreas->push_back(area.rect);
   }
   mDamage.Shown(mCommands, screenWidth, screenHeight);
   return true;

@@ -20,9 +20,9 @@ class Scene;
 
 // Draws a scene into an SDL renderer, without presenting: the scene is listed as copies
 // (DrawListBuilder), compared with the frame on the target (DamageTracker) and drawn (SdlExecutor). A
-// frame that lists exactly the copies of the last drawn one is not drawn again; with SDL's software
-// renderer, which keeps its picture, only the areas where the copies differ are. It must not outlive
-// the SDL renderer it draws into.
+// frame that lists exactly the copies of the last drawn one is not drawn again; into a target that keeps
+// its picture (SDL's software renderer, the browser's WebGL) only the areas where the copies differ
+// are. It must not outlive the SDL renderer it draws into.
 class Renderer {
  public:
   Renderer(SDL_Renderer* target, std::string fontPath);
@@ -36,8 +36,9 @@ class Renderer {
   bool Draw(const Scene& scene, int screenWidth, int screenHeight, double seconds);
   // The next frame is drawn whole even when it equals the last one (the target's picture was lost).
   void Invalidate() { mDamage.Forget(); }
-  // The screen areas the last drawn frame changed, in screen pixels; none when it drew the whole screen.
-  const std::optional<std::vector<PixelRect>>& DrawnAreas() const { return mDrawnAreas; }
+  // The screen areas where the last drawn frame differs from the one before, in screen pixels; none when
+  // all of it may differ. Into a target that keeps its picture only they were drawn.
+  const std::optional<std::vector<PixelRect>>& ChangedAreas() const { return mChangedAreas; }
   // What the textures it draws from hold, and what has been made for them so far.
   const TextureStore& Store() const { return mExecutor.Store(); }
   const SdlExecutor::Made& Made() const { return mExecutor.Counts(); }
@@ -47,6 +48,7 @@ class Renderer {
   const Font* FontForTexts();
 
   SDL_Renderer* mTarget;
+  bool mKeepsPicture;
   std::string mFontPath;
   std::unique_ptr<Font> mFont;
   bool mFontTried = false;
@@ -55,7 +57,7 @@ class Renderer {
   DamageTracker mDamage;
   std::string mSceneName;
   std::vector<DrawCommand> mCommands;
-  std::optional<std::vector<PixelRect>> mDrawnAreas;
+  std::optional<std::vector<PixelRect>> mChangedAreas;
 };
 
 }  // namespace platform

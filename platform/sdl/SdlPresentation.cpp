@@ -115,8 +115,8 @@ void SdlPresentation::Draw() {
   }
   // An unchanged frame is still on the screen.
   if (mWindow && drawn) {
-    const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->DrawnAreas();
-    mWindow->Present(onlyChanged ? &*mRenderer->DrawnAreas() : nullptr);
+    const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->ChangedAreas();
+    mWindow->Present(onlyChanged ? &*mRenderer->ChangedAreas() : nullptr);
   }
 }
 

@@ -158,7 +158,7 @@ TEST_F(RendererRedraw, PartialRedrawMatchesAFullOne) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
       changes[i]();
       ASSERT_TRUE(Draw()) << "change " << i << (backdrop ? " over the backdrop" : "");
-      EXPECT_TRUE(renderer.DrawnAreas().has_value()) << "change " << i;
+      EXPECT_TRUE(renderer.ChangedAreas().has_value()) << "change " << i;
       const PixelImage partial = target.ReadPixels();
       renderer.Invalidate();
       ASSERT_TRUE(Draw());
