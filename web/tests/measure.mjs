@@ -309,7 +309,18 @@ async function throttledLevel(browser, server, rate, gpu) {
   const mode = site.findButton(menu, 'Button/1');
   await site.touch(page, mode.x, mode.y);
   await until('a level in play', (s) => s.scene === 'GameLayer' && s.cells.length > 0 && s.panel === 'none');
-  await page.waitForTimeout(1000);
+  // The start ends with the curtain's reveal, which slowed takes seconds, every frame of it late: once
+  // nearly all of the last 30 frames of the untouched level have come in time.
+  const end = Date.now() + 120000;
+  const inTime = () => page.evaluate(() => {
+    const last = window.__frames.slice(-31);
+    return last.length === 31 && last.filter((t, k) => k > 0 && t - last[k - 1] > 25).length <= 3;
+  });
+  while (!(await inTime())) {
+    if (Date.now() > end)
+      throw new Error('slowed ' + rate + '×: the level\'s frames never came in time');
+    await page.waitForTimeout(250);
+  }
   const startTo = await now();
   let profile = null;
   if (kProfile) {
@@ -320,17 +331,22 @@ async function throttledLevel(browser, server, rate, gpu) {
   const windows = [];
   const work = [];
   let last = null;
+  let pairsTouched = 0;
   const inWindows = (frames) => windows.reduce((n, [from, to]) => n + frames.filter((t) => t >= from && t <= to).length, 0);
   while (inWindows(await page.evaluate(() => window.__frames)) <= kFrames) {
     const before = await read();
     last = before;
     if (before.panel !== 'none')
       break;
-    const pairs = disjoint(site.linkablePairs(before));
+    // The last pair stays: the game-over panel that a cleared board opens is not play.
+    const pairs = disjoint(site.linkablePairs(before)).slice(0, Math.max(0, before.cells.length / 2 - 1));
+    if (before.cells.length <= 2)
+      break;
     if (pairs.length === 0) {
       await page.waitForTimeout(200);
       continue;
     }
+    pairsTouched += pairs.length;
     const from = await now();
     for (const [a, b] of pairs) {
       await site.touch(page, a.x, a.y);
@@ -357,7 +373,7 @@ async function throttledLevel(browser, server, rate, gpu) {
   };
   const intervals = windows.flatMap(([from, to]) => intervalsWithin(from, to));
   const start = intervalsWithin(startFrom, startTo);
-  return { rate, renderer: last.renderer, drawScale: last.drawScale, screen: last.screen, intervals, work, start,
+  return { rate, renderer: last.renderer, drawScale: last.drawScale, screen: last.screen, intervals, work, start, pairsTouched,
            scaleLines: lines.filter((line) => /of the canvas's pixels along each side/.test(line)), profile };
 }
 
@@ -365,7 +381,7 @@ function throttledSummary(run) {
   const over = (values, ms) => values.filter((v) => v > ms).length / Math.max(1, values.length);
   return {
     rate: run.rate, renderer: run.renderer, drawScale: run.drawScale, screen: run.screen, scaleLines: run.scaleLines,
-    frames: run.intervals.length,
+    frames: run.intervals.length, pairs: run.pairsTouched,
     over20: over(run.intervals, 20), rafMedian: median(run.intervals), rafP99: quantile(run.intervals, 0.99),
     workMedian: median(run.work), workP99: quantile(run.work, 0.99), workMax: Math.max(...run.work),
     startFrames: run.start.length, startOver20: over(run.start, 20), startLongest: Math.max(...run.start),
@@ -490,8 +506,8 @@ try {
     const pct = (v) => (100 * v).toFixed(1) + ' %';
     for (const t of throttled) {
       rows.push(['frames over 20 ms in a level with touches, CPU slowed ' + t.rate + '× (' + t.renderer + ', drawn at ' +
-                 t.screen.w + ' × ' + t.screen.h + ', ' + t.frames +
-                 ' frames); interval median / 99th percentile; game work median / 99th percentile',
+                 t.screen.w + ' × ' + t.screen.h + ', ' + t.frames + ' frames, ' + t.pairs +
+                 ' pairs); interval median / 99th percentile; game work median / 99th percentile',
                  pct(t.over20) + '; ' + ms(t.rafMedian) + ' / ' + ms(t.rafP99) + '; ' + ms(t.workMedian) + ' / ' + ms(t.workP99),
                  t.rate === 4 ? '≤ 1 %' : '≤ 5 %']);
     }
