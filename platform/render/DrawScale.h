@@ -27,11 +27,12 @@ class DrawScale {
   static constexpr int kWindow = 30;
   // A gap this long is a pause (a scene being made, a hidden page), not a slow display.
   static constexpr double kPauseSeconds = 0.25;
-  // Seconds of counted steps with none late before a level up; a level up lowered again within
-  // kRelapseSeconds of counted steps doubles it, up to kLongestCalmSeconds.
-  static constexpr double kCalmSeconds = 3;
-  static constexpr double kRelapseSeconds = 10;
-  static constexpr double kLongestCalmSeconds = 96;
+  // Seconds of counted steps with none late before a level up (longer than a slow phone's play goes
+  // without one late pop); a level up lowered again within kRelapseSeconds of counted steps doubles it,
+  // up to kLongestCalmSeconds.
+  static constexpr double kCalmSeconds = 10;
+  static constexpr double kRelapseSeconds = 30;
+  static constexpr double kLongestCalmSeconds = 160;
 
   // A step `gapSeconds` after the last, which followed a frame that drew `frame`; true when it changed
   // the scale.

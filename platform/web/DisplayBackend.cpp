@@ -25,7 +25,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 // The portrait shape a landscape canvas shows, letterboxed: the game's own default screen.
 constexpr int kPortraitWidth = 9;
 constexpr int kPortraitHeight = 16;
@@ -42,11 +41,35 @@ DrawScale::Frame& LastFrame() {
   return frame;
 }
 
+// The canvas's size in CSS pixels. Measuring the box makes the browser lay the page out, which a slow
+// phone feels once a step: it is measured again only after the box has changed size, where the browser
+// can say so.
+// clang-format off
+EM_JS(void, CanvasCssSize, (double* width, double* height), {
+  var canvas = Module['canvas'];
+  var box = Module['fruitlinkBox'];
+  if (!box || box.canvas !== canvas) {
+    var watched = typeof ResizeObserver !== 'undefined';
+    box = Module['fruitlinkBox'] = {canvas: canvas, stale: true, watched: watched};
+    if (box.watched)
+      new ResizeObserver(function() { box.stale = true; }).observe(canvas);
+  }
+  if (box.stale || !box.watched) {
+    var rect = canvas.getBoundingClientRect();
+    box.width = rect.width;
+    box.height = rect.height;
+    box.stale = false;
+  }
+  HEAPF64[width >> 3] = box.width;
+  HEAPF64[height >> 3] = box.height;
+});
+// clang-format on
+
 // The canvas's size in the pixels drawn: device pixels at the drawn share.
 ScreenSize CanvasPixels() {
   double cssWidth = 0;
   double cssHeight = 0;
-  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  CanvasCssSize(&cssWidth, &cssHeight);
   const double ratio = emscripten_get_device_pixel_ratio() * Share().Scale();
   return {std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
           std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};

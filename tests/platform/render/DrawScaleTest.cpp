@@ -80,12 +80,12 @@ TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTi
   run(Play(true), 200);
   run({{kFrame, Frame::kNothing}}, 1200);
   EXPECT_EQ(scale.Scale(), 0.5);
-  // Three seconds of drawn steps in time raise it a level, three more another.
+  // Ten seconds of drawn steps in time raise it a level, ten more another.
   seen.clear();
-  run({{kFrame}}, 170);
+  run({{kFrame}}, 590);
   EXPECT_EQ(scale.Scale(), 0.5);
   run({{kFrame}}, 20);
-  run({{kFrame}}, 180);
+  run({{kFrame}}, 600);
   EXPECT_EQ(seen, (std::vector<double>{0.75, 1.0}));
 }
 
