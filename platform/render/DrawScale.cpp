@@ -8,6 +8,9 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   if (gapSeconds <= 0 || gapSeconds > kPauseSeconds)
     return false;
   mShortest = mShortest > 0 ? std::min(mShortest, gapSeconds) : gapSeconds;
+  mSinceCounted += gapSeconds;
+  if (mSinceRaise >= 0)
+    mSinceRaise += gapSeconds;
   if (frame != Frame::kPart)
     return false;
   const double interval = std::max(1.0 / (targetFrameRate > 0 ? targetFrameRate : 60), mShortest);
@@ -15,11 +18,12 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   mLate.push_back(late);
   if (mLate.size() > static_cast<std::size_t>(kWindow))
     mLate.pop_front();
-  mCalm = late ? 0 : mCalm + gapSeconds;
-  if (mSinceRaise >= 0)
-    mSinceRaise += gapSeconds;
-  if (std::count(mLate.begin(), mLate.end(), true) >= kLateSteps)
+  const auto lateSteps = std::count(mLate.begin(), mLate.end(), true);
+  if (lateSteps >= kLateSteps)
     return Lower();
+  // Only the time around drawn steps counts as calm: an idle page tells nothing.
+  mCalm = lateSteps > kCalmLateSteps ? 0 : mCalm + std::min(mSinceCounted, kCoverSeconds);
+  mSinceCounted = 0;
   if (mCalm >= mCalmNeeded)
     return Raise();
   return false;

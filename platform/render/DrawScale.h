@@ -27,10 +27,13 @@ class DrawScale {
   static constexpr int kWindow = 30;
   // A gap this long is a pause (a scene being made, a hidden page), not a slow display.
   static constexpr double kPauseSeconds = 0.25;
-  // Seconds of counted steps with none late before a level up (longer than a slow phone's play goes
-  // without one late pop); a level up lowered again within kRelapseSeconds of counted steps doubles it,
-  // up to kLongestCalmSeconds.
+  // Seconds of calm (no more than kCalmLateSteps of the last kWindow counted steps late; longer than a
+  // slow phone's play goes without late pops) before a level up, each counted step covering at most
+  // kCoverSeconds since the one before; a level up lowered again within kRelapseSeconds doubles it, up
+  // to kLongestCalmSeconds.
   static constexpr double kCalmSeconds = 10;
+  static constexpr int kCalmLateSteps = 1;
+  static constexpr double kCoverSeconds = 0.25;
   static constexpr double kRelapseSeconds = 30;
   static constexpr double kLongestCalmSeconds = 160;
 
@@ -49,10 +52,11 @@ class DrawScale {
   double mShortest = 0;
   // Whether each of the recent counted steps was late, newest last.
   std::deque<bool> mLate;
-  // Counted seconds since the last late step, and those a level up waits for.
+  // Seconds since the last counted step, seconds calm so far, and those a level up waits for.
+  double mSinceCounted = 0;
   double mCalm = 0;
   double mCalmNeeded = kCalmSeconds;
-  // Counted seconds since the last level up; negative when the level has not been raised to.
+  // Seconds since the last level up; negative when the level has not been raised to.
   double mSinceRaise = -1;
 };
 

@@ -82,10 +82,10 @@ TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTi
   EXPECT_EQ(scale.Scale(), 0.5);
   // Ten seconds of drawn steps in time raise it a level, ten more another.
   seen.clear();
-  run({{kFrame}}, 590);
+  run({{kFrame}}, 540);
   EXPECT_EQ(scale.Scale(), 0.5);
-  run({{kFrame}}, 20);
-  run({{kFrame}}, 600);
+  run({{kFrame}}, 100);
+  run({{kFrame}}, 620);
   EXPECT_EQ(seen, (std::vector<double>{0.75, 1.0}));
 }
 
