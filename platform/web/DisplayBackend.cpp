@@ -91,14 +91,15 @@ void CountStep() {
 
 // A frame that changed half of the window or more, or all of it (`changed` null), counts as changing most.
 DrawScale::Frame FrameOf(SDL_Window* window, const std::vector<SDL_Rect>* changed) {
+  if (changed == nullptr)
+    return DrawScale::Frame::kMost;
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
   double area = 0;
-  for (const SDL_Rect& rect : changed != nullptr ? *changed : std::vector<SDL_Rect>{})
+  for (const SDL_Rect& rect : *changed)
     area += static_cast<double>(rect.w) * rect.h;
-  return changed == nullptr || 2 * area >= static_cast<double>(width) * height ? DrawScale::Frame::kMost
-                                                                               : DrawScale::Frame::kPart;
+  return 2 * area >= static_cast<double>(width) * height ? DrawScale::Frame::kMost : DrawScale::Frame::kPart;
 }
 
 bool IsSoftware(SDL_Renderer* renderer) {
@@ -169,12 +170,13 @@ EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int height, int x, in
 });
 // Makes the canvas's WebGL context before SDL asks for one, which then gets this one: a context that
 // keeps its drawing buffer between frames, which SDL's does not, so that a frame redraws only what
-// changed.
+// changed. Without it SDL makes its own (WebGlKeepsPicture tells).
 EM_JS(void, MakeKeepingWebGl, (), {
   try {
     Module['canvas'].getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
                                           preserveDrawingBuffer: true});
   } catch (error) {
+    console.warn('No WebGL context that keeps its picture: ' + error);
   }
 });
 // Whether the canvas's WebGL context keeps its drawing buffer between frames.
@@ -225,7 +227,10 @@ std::string DisplayBackend::SoftwareReason() {
 
 SDL_Renderer* DisplayBackend::AcceleratedRenderer(SDL_Window* window) {
   MakeKeepingWebGl();
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && WebGlKeepsPicture() == 0)
+    Log::Info("The canvas's WebGL does not keep its picture: every frame is drawn whole.");
+  return renderer;
 }
 
 bool DisplayBackend::KeepsPicture(SDL_Renderer* renderer) {
