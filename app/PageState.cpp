@@ -116,6 +116,7 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
   state["peakHeapBytes"] = stats.peakHeapBytes;
   state["memoryBytes"] = stats.memoryBytes;
   state["renderer"] = stats.software ? "software" : "webgl";
+  state["drawScale"] = stats.drawScale;
   return state;
 }
 

@@ -23,6 +23,8 @@ struct PageFrameStats {
   double peakHeapBytes = 0;
   double memoryBytes = 0;
   bool software = true;
+  // The share of the canvas's pixels along each side that the game draws.
+  double drawScale = 1;
 };
 
 // The state the browser tests read, taken from the running game (it changes nothing): scene, game

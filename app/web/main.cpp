@@ -1,4 +1,5 @@
 // The browser's entry: main sets up and returns, and the page's animation frames run the game.
+#include <cstddef>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/core/FrameTimes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/sdl/DisplayBackend.h"
 #include "platform/sdl/SdlPresentation.h"
 #include "platform/web/BrowserStorage.h"
 #include "platform/web/PageHooks.h"
@@ -36,6 +38,10 @@ struct WebGame {
   bool waitingElsewhere = false;
 };
 
+// Reading the heap walks it, which costs a slow phone more than a frame's drawing: its peak is read
+// every half second of steps.
+constexpr std::size_t kHeapEverySteps = 30;
+
 WebGame& Game() {
   static WebGame game;
   return game;
@@ -48,6 +54,7 @@ std::string StateJson() {
   game.stats.frameWorkMs = game.times.Recent();
   game.stats.heapBytes = static_cast<double>(platform::web::HeapInUse());
   game.stats.memoryBytes = static_cast<double>(platform::web::MemorySize());
+  game.stats.drawScale = platform::DisplayBackend::DrawnShare();
   platform::Engine& engine = game.session->GetEngine();
   const int width = engine.ScreenWidth();
   const int height = engine.ScreenHeight();
@@ -62,9 +69,11 @@ std::string StateJson() {
 void AfterFrame(double workMs) {
   WebGame& game = Game();
   game.times.Add(workMs);
-  const double heap = static_cast<double>(platform::web::HeapInUse());
-  if (heap > game.stats.peakHeapBytes)
-    game.stats.peakHeapBytes = heap;
+  if (game.times.Count() % kHeapEverySteps == 0) {
+    const double heap = static_cast<double>(platform::web::HeapInUse());
+    if (heap > game.stats.peakHeapBytes)
+      game.stats.peakHeapBytes = heap;
+  }
   if (game.stats.firstMenuFrameMs < 0) {
     if (!std::exchange(game.framed, true))
       platform::web::MarkStep("first-frame");

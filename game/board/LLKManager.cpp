@@ -29,6 +29,10 @@ namespace {
 const char* const kFruitFolder = "Assets/GameRes/Sprite/Res1/";
 constexpr int kMaxPlaceDraws = 10000;
 constexpr int kMaxAutoRefreshNum = 10000;
+// The burst on each removed tile, from QZAnimate's folder.
+const char* const kBurstFolder = "Assets/GameRes/Sprite/Animate/";
+const char* const kBurstName = "GL_NewBomb";
+constexpr int kBurstFrames = 22;
 
 }  // namespace
 
@@ -36,6 +40,11 @@ int LLKManager::mMaxXNum = 8;
 int LLKManager::mMaxYNum = 11;
 
 void LLKManager::OnCreate() {
+  // Read with the board, not on the first removal: its animation would decode all of its frames in one
+  // frame, which a slow phone shows as a stall.
+  for (int i = 1; i <= kBurstFrames; ++i)
+    QZLoader::LoadAsync<platform::Sprite>(kBurstFolder + std::string(kBurstName) + QZFormatD2(i), ".png",
+                                          [](std::shared_ptr<const platform::Sprite>) {});
   if (GameLayer* layer = GameLayer::GetInstance()) {
     layer->mLLKManager = this;
   } else {
@@ -347,7 +356,7 @@ void LLKManager::RemoveOneLLK(platform::Ref<LLK> pLLK) {
     platform::SceneObject* burst = factory->CreateObject(
         LoadObjectType::LLKBomb, tile->Object().LocalPosition(), GameDefine::kScaleOne, true, &Object());
     if (burst != nullptr)
-      burst->AddComponent<QZAnimate>()->RunAnimate("GL_NewBomb", 22, 0.02f, 1, true);
+      burst->AddComponent<QZAnimate>()->RunAnimate(kBurstName, kBurstFrames, 0.02f, 1, true);
   } else {
     platform::Log::Error("LLKManager: no object factory to show a removal with.");
   }

@@ -27,6 +27,16 @@ std::string DisplayBackend::SoftwareReason() {
 #endif
 }
 
+SDL_Renderer* DisplayBackend::AcceleratedRenderer(SDL_Window* window) {
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+}
+
+// A window's back buffer holds nothing certain after a swap.
+bool DisplayBackend::KeepsPicture(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 std::string DisplayBackend::EmulatedGpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
@@ -58,15 +68,19 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   return wanted;
 }
 
+double DisplayBackend::DrawnShare() {
+  return 1;
+}
+
 std::size_t DisplayBackend::TextureBudget() {
   return std::size_t{64} << 20;
 }
 
 // SDL's software renderer draws into the window's surface, all of which its presentation sends to the
-// screen; only the changed areas need to go.
+// screen; only the changed areas need to go. A GPU shows its whole back buffer.
 void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
                              const std::vector<SDL_Rect>* changed) {
-  if (changed == nullptr) {
+  if (changed == nullptr || !KeepsPicture(renderer)) {
     SDL_RenderPresent(renderer);
     return;
   }

@@ -34,21 +34,32 @@ class DisplayBackend {
   static WindowPlacement Place(int gameWidth, int gameHeight, bool fullscreen);
   // Why no accelerated renderer is worth trying (no GPU, or a GPU emulated on the CPU), or empty.
   static std::string SoftwareReason();
+  // An accelerated renderer for the window, or null with SDL's error set. In the browser its WebGL keeps
+  // the last frame's picture.
+  static SDL_Renderer* AcceleratedRenderer(SDL_Window* window);
+  // Whether the renderer's target keeps the last frame's picture, so that a frame needs drawing only
+  // where it changed: SDL's software renderer always, an accelerated one in the browser when its WebGL
+  // keeps its drawing buffer.
+  static bool KeepsPicture(SDL_Renderer* renderer);
   // The name of a CPU-emulated GPU behind an accelerated renderer just made, or empty.
   static std::string EmulatedGpu(SDL_Renderer* renderer);
   // The game's screen size the display now asks for, when it differs from `current`: the window's
   // pixels, letterboxed to the shape the game laid its canvas out for, so that pictures are drawn at
   // their size on the screen. On the desktop that is `shape`, the screen the game started with; in the
-  // browser the canvas after a resize or rotation, portrait only (a landscape canvas first gets the
-  // portrait size that fits its height) and keeping the first canvas's shape (the page shapes the
-  // canvas's box to it).
+  // browser the canvas's pixels at the drawn share after a resize or rotation, portrait only (a landscape
+  // canvas first gets the portrait size that fits its height) and keeping the first canvas's shape (the page
+  // shapes the canvas's box to it).
   static std::optional<ScreenSize> Follow(SDL_Window* window, ScreenSize current, ScreenSize shape);
+  // The share of the display's pixels along each side that the game draws: in the browser all of them
+  // until the steps keep coming late (the canvas is then drawn smaller and stretched) and again once
+  // they keep time; on the desktop always all. Follow applies a change, and the browser times the steps
+  // by its calls, one a step.
+  static double DrawnShare();
   // The bytes the renderer may keep for the pictures it draws from (textures, resized copies, decoded
   // pixels): a browser's memory is the page's, which a phone keeps small.
   static std::size_t TextureBudget();
-  // Shows the renderer's frame. `changed` (window pixels, software renderer only, the whole window
-  // when all may differ) holds what differs from the frame shown before: only those areas go to the
-  // screen. Null for a GPU renderer.
+  // Shows the renderer's frame. `changed` (window pixels) holds what differs from the frame shown
+  // before, null when all may differ: with SDL's software renderer only those areas go to the screen.
   static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed);
 };
 

@@ -9,6 +9,7 @@ namespace platform {
 
 Renderer::Renderer(SDL_Renderer* target, std::string fontPath)
     : mTarget(target),
+      mKeepsPicture(target != nullptr && DisplayBackend::KeepsPicture(target)),
       mFontPath(std::move(fontPath)),
       mExecutor(target, DisplayBackend::TextureBudget()),
       mBuilder(mExecutor, /*resizesSlowly=*/mExecutor.Software(), [this] { return FontForTexts(); }) {}
@@ -43,9 +44,9 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight, doubl
       mDamage.Changes(mCommands, scroll, screenWidth, screenHeight);
   if (changes && changes->areas.empty() && !changes->shift)
     return false;
-  // Only SDL's software renderer keeps its picture, so only there are just the changed areas drawn. The
-  // shifted pixels are right once the changed areas are drawn over them.
-  if (changes && (!mExecutor.Software() || (changes->shift && !mExecutor.Shift(*changes->shift))))
+  // Where the target keeps its picture only the changed areas are drawn again; shifted pixels are right
+  // once the changed areas are drawn over them.
+  if (changes && (!mKeepsPicture || (changes->shift && !mExecutor.Shift(*changes->shift))))
     changes.reset();
   mExecutor.Execute(mCommands, changes ? &changes->areas : nullptr);
   mDrawnAreas.reset();

@@ -21,10 +21,11 @@ class Scene;
 
 // Draws a scene into an SDL renderer, without presenting: the scene is listed as copies
 // (DrawListBuilder), compared with the frame on the target (DamageTracker) and drawn (SdlExecutor). A
-// frame that lists exactly the copies of the last drawn one is not drawn again; with SDL's software
-// renderer, which keeps its picture, only the areas where the copies differ are, and a scrolling list
-// that moved by whole pixels has its viewport's pixels shifted and only what came into view or changed
-// drawn again. It must not outlive the SDL renderer it draws into.
+// frame that lists exactly the copies of the last drawn one is not drawn again; into a target that keeps
+// its picture (SDL's software renderer, the browser's WebGL) only the areas where the copies differ are,
+// and where its pixels can be reached a scrolling list that moved by whole pixels has its viewport's
+// pixels shifted and only what came into view or changed drawn again. It must not outlive the SDL
+// renderer it draws into.
 class Renderer {
  public:
   Renderer(SDL_Renderer* target, std::string fontPath);
@@ -51,6 +52,7 @@ class Renderer {
   const Font* FontForTexts();
 
   SDL_Renderer* mTarget;
+  bool mKeepsPicture;
   std::string mFontPath;
   std::unique_ptr<Font> mFont;
   bool mFontTried = false;

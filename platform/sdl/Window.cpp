@@ -43,7 +43,7 @@ Window::Window(const WindowOptions& options)
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (const std::string reason = DisplayBackend::SoftwareReason(); reason.empty()) {
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    mRenderer = DisplayBackend::AcceleratedRenderer(mWindow);
   } else {
     SDL_SetError("%s", reason.c_str());
   }
@@ -97,10 +97,6 @@ std::optional<ScreenSize> Window::FollowDisplay() {
 void Window::Present(const std::vector<PixelRect>* changed) {
   if (mRenderer == nullptr)
     return;
-  if (!mSoftware) {
-    DisplayBackend::Present(mWindow, mRenderer, nullptr);
-    return;
-  }
   const Placement place = PlacementOf(mRenderer);
   if (changed == nullptr) {
     const std::vector<SDL_Rect> whole{place.output};

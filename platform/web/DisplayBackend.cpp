@@ -10,28 +10,101 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/DrawScale.h"
 #include "platform/sdl/ScreenFit.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 // The portrait shape a landscape canvas shows, letterboxed: the game's own default screen.
 constexpr int kPortraitWidth = 9;
 constexpr int kPortraitHeight = 16;
 
-// The canvas's size in device pixels.
+// The share of the canvas's device pixels drawn, lowered while the game's steps come late.
+DrawScale& Share() {
+  static DrawScale share;
+  return share;
+}
+
+// What the frame presented since the last step changed.
+DrawScale::Frame& LastFrame() {
+  static DrawScale::Frame frame = DrawScale::Frame::kNothing;
+  return frame;
+}
+
+// The canvas's size in CSS pixels. Measuring the box makes the browser lay the page out, which a slow
+// phone feels once a step: it is measured again only after the box has changed size, where the browser
+// can say so.
+// clang-format off
+EM_JS(void, CanvasCssSize, (double* width, double* height), {
+  var canvas = Module['canvas'];
+  var box = Module['fruitlinkBox'];
+  if (!box || box.canvas !== canvas) {
+    var watched = typeof ResizeObserver !== 'undefined';
+    box = Module['fruitlinkBox'] = {canvas: canvas, stale: true, watched: watched};
+    if (box.watched)
+      new ResizeObserver(function() { box.stale = true; }).observe(canvas);
+  }
+  if (box.stale || !box.watched) {
+    var rect = canvas.getBoundingClientRect();
+    box.width = rect.width;
+    box.height = rect.height;
+    box.stale = false;
+  }
+  HEAPF64[width >> 3] = box.width;
+  HEAPF64[height >> 3] = box.height;
+});
+// clang-format on
+
+// The canvas's size in the pixels drawn: device pixels at the drawn share.
 ScreenSize CanvasPixels() {
   double cssWidth = 0;
   double cssHeight = 0;
-  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  CanvasCssSize(&cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio() * Share().Scale();
   return {std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
           std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
+}
+
+// Called once a step: the time since the last call is the step's gap.
+void CountStep() {
+  static double lastMs = 0;
+  const double nowMs = emscripten_get_now();
+  const double gap = lastMs > 0 ? (nowMs - lastMs) / 1000 : 0;
+  lastMs = nowMs;
+  const int rate = Engine::HasCurrent() ? Engine::Current().GetClock().targetFrameRate : 60;
+  const DrawScale::Frame frame = std::exchange(LastFrame(), DrawScale::Frame::kNothing);
+  if (Share().Step(gap, frame, rate)) {
+    Log::Info("The game draws " + std::to_string(std::lround(Share().Scale() * 100)) +
+              " % of the canvas's pixels along each side from now on.");
+  }
+}
+
+// A frame that changed half of the window or more, or all of it (`changed` null), counts as changing most.
+DrawScale::Frame FrameOf(SDL_Window* window, const std::vector<SDL_Rect>* changed) {
+  if (changed == nullptr)
+    return DrawScale::Frame::kMost;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  double area = 0;
+  for (const SDL_Rect& rect : *changed)
+    area += static_cast<double>(rect.w) * rect.h;
+  return 2 * area >= static_cast<double>(width) * height ? DrawScale::Frame::kMost : DrawScale::Frame::kPart;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 ScreenSize PortraitFit(ScreenSize pixels) {
@@ -95,6 +168,22 @@ EM_JS(void, PutCanvasArea, (const void* pixels, int pitch, int height, int x, in
   }
   state.ctx.putImageData(state.image, 0, 0, x, y, w, h);
 });
+// Makes the canvas's WebGL context before SDL asks for one, which then gets this one: a context that
+// keeps its drawing buffer between frames, which SDL's does not, so that a frame redraws only what
+// changed. Without it SDL makes its own (WebGlKeepsPicture tells).
+EM_JS(void, MakeKeepingWebGl, (), {
+  try {
+    Module['canvas'].getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
+                                          preserveDrawingBuffer: true});
+  } catch (error) {
+    console.warn('No WebGL context that keeps its picture: ' + error);
+  }
+});
+// Whether the canvas's WebGL context keeps its drawing buffer between frames.
+EM_JS(int, WebGlKeepsPicture, (), {
+  var gl = Module['canvas'].getContext('webgl');
+  return gl && gl.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
+});
 // The page keeps the canvas's box in its present shape from now on: its CSS size, so that a box that
 // fills the page keeps filling it exactly.
 EM_JS(void, KeepCanvasShape, (), {
@@ -136,12 +225,29 @@ std::string DisplayBackend::SoftwareReason() {
   return "";
 }
 
+SDL_Renderer* DisplayBackend::AcceleratedRenderer(SDL_Window* window) {
+  MakeKeepingWebGl();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && WebGlKeepsPicture() == 0)
+    Log::Info("The canvas's WebGL does not keep its picture: every frame is drawn whole.");
+  return renderer;
+}
+
+bool DisplayBackend::KeepsPicture(SDL_Renderer* renderer) {
+  return IsSoftware(renderer) || WebGlKeepsPicture() != 0;
+}
+
 std::string DisplayBackend::EmulatedGpu(SDL_Renderer*) {
   return "";
 }
 
+double DisplayBackend::DrawnShare() {
+  return Share().Scale();
+}
+
 // The page's first shape governs, not the one the game was started with.
 std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current, ScreenSize) {
+  CountStep();
   const ScreenSize pixels = CanvasPixels();
   int width = 0;
   int height = 0;
@@ -166,7 +272,8 @@ std::size_t DisplayBackend::TextureBudget() {
 // resolution that costs more than drawing what changed.
 void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
                              const std::vector<SDL_Rect>* changed) {
-  SDL_Surface* surface = changed != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  LastFrame() = FrameOf(window, changed);
+  SDL_Surface* surface = changed != nullptr && IsSoftware(renderer) ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     SDL_RenderPresent(renderer);
     return;

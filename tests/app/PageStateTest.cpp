@@ -72,6 +72,7 @@ TEST_F(PageState, PassesTheFrameLoopsMeasurementsOn) {
   stats.peakHeapBytes = 20;
   stats.memoryBytes = 30;
   stats.software = false;
+  stats.drawScale = 0.75;
   nlohmann::json state = Read(stats);
   EXPECT_EQ(state["frameWorkMs"], (nlohmann::json{1.5, 2.5}));
   EXPECT_TRUE(state["firstMenuFrameMs"].is_null());
@@ -79,6 +80,7 @@ TEST_F(PageState, PassesTheFrameLoopsMeasurementsOn) {
   EXPECT_EQ(state["peakHeapBytes"], 20);
   EXPECT_EQ(state["memoryBytes"], 30);
   EXPECT_EQ(state["renderer"], "webgl");
+  EXPECT_EQ(state["drawScale"], 0.75);
   stats.firstMenuFrameMs = 123.5;
   EXPECT_EQ(Read(stats)["firstMenuFrameMs"], 123.5);
 }

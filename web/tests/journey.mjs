@@ -55,8 +55,9 @@ export function journey(shared, size, { initScripts = [], renderer, label } = {}
       const menu = await site.waitForMenu(page);
       const texts = await page.evaluate(() => window.__statusTexts);
       assert.ok(texts.some((text) => /正在下载 \d+\.\d \/ \d+\.\d MB/.test(text)), 'no download progress: ' + texts);
-      assert.equal(menu.screen.w, Math.round(size.width * size.dpr));
-      assert.equal(menu.screen.h, Math.round(size.height * size.dpr));
+      // Every device pixel, or the share a slow page draws.
+      assert.equal(menu.screen.w, Math.round(size.width * size.dpr * menu.drawScale));
+      assert.equal(menu.screen.h, Math.round(size.height * size.dpr * menu.drawScale));
       if (renderer)
         assert.equal(menu.renderer, renderer);
       await site.waitForPage(page, 'the loading words to go', showing, { id: 'status', wanted: false }, 5000);

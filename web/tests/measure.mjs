@@ -1,9 +1,11 @@
 // Measures the web build in headless chromium:
-//   node web/tests/measure.mjs [--runs N] [--profile] [--only visits|level|map|memory]
+//   node web/tests/measure.mjs [--runs N] [--profile] [--only visits|level|map|throttled|memory]
+//   [--rates 4,6] [--paths software,webgl]
 // Prints the README's web rows and writes build-web/measure.json (and a .cpuprofile with --profile).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { kPhoneGpu } from './phone-gpu.mjs';
 import * as site from './site.mjs';
 
 const argv = process.argv.slice(2);
@@ -13,6 +15,9 @@ const kOnly = argv.includes('--only') ? argv[argv.indexOf('--only') + 1] : null;
 const measured = (part) => kOnly === null || kOnly === part;
 const kLevelSize = site.kSizes[1];
 const kFrames = 600;
+const listed = (flag, all) => (argv.includes(flag) ? argv[argv.indexOf(flag) + 1].split(',') : all);
+const kRates = listed('--rates', ['4', '6']).map(Number);
+const kPaths = listed('--paths', ['software', 'webgl']);
 
 const median = (values) => quantile(values, 0.5);
 function quantile(values, q) {
@@ -261,6 +266,137 @@ async function levelMap(browser, server) {
   return { opens, intervals, work, stopped, profile };
 }
 
+// A level played by touch on a slower phone: the page's main thread slowed `rate` times by chromium
+// (4 a mid-tier phone, 6 a low-tier one) from the navigation on, drawing in software or on the WebGL path
+// a phone GPU takes. The test hook's readings (which cost the page far more than a frame) run at full
+// speed, between batches of pairs, and their frames are left out.
+async function throttledLevel(browser, server, rate, gpu) {
+  const context = await site.phone(browser, kLevelSize);
+  if (gpu)
+    await context.addInitScript(kPhoneGpu.fn, kPhoneGpu.arg);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  const cdp = await context.newCDPSession(page);
+  let slowed = 1;
+  const throttle = async (r) => {
+    if (r !== slowed)
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: r });
+    slowed = r;
+  };
+  // The reading leaves the page garbage to collect: collected at full speed too, not in the frames after.
+  const read = async () => {
+    await throttle(1);
+    const s = await site.state(page).catch(() => null);
+    await page.evaluate(() => window.gc && window.gc());
+    await throttle(rate);
+    return s;
+  };
+  const until = async (what, predicate) => {
+    const end = Date.now() + 120000;
+    for (;;) {
+      const s = await read();
+      if (s && predicate(s))
+        return s;
+      if (Date.now() > end)
+        throw new Error('slowed ' + rate + '×: timed out waiting for ' + what);
+      await page.waitForTimeout(250);
+    }
+  };
+  const now = () => page.evaluate(() => performance.now());
+  await throttle(rate);
+  await page.goto(server.url);
+  const menu = await until('the menu', (s) => s.scene === 'Menu' && s.firstMenuFrameMs != null && site.findButton(s, 'Button/1'));
+  await page.evaluate(() => {
+    window.__frames = [];
+    const step = (t) => {
+      window.__frames.push(t);
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+  // The level's start: the curtain, the scene's build and its reveal.
+  const startFrom = await now();
+  const mode = site.findButton(menu, 'Button/1');
+  await site.touch(page, mode.x, mode.y);
+  await until('a level in play', (s) => s.scene === 'GameLayer' && s.cells.length > 0 && s.panel === 'none');
+  // The start ends with the curtain's reveal, which slowed takes seconds, every frame of it late: once
+  // nearly all of the last 30 frames of the untouched level have come in time, or after 30 s at most.
+  const end = Date.now() + 30000;
+  const inTime = () => page.evaluate(() => {
+    const last = window.__frames.slice(-31);
+    return last.length === 31 && last.filter((t, k) => k > 0 && t - last[k - 1] > 50).length <= 3;
+  });
+  while (!(await inTime()) && Date.now() < end)
+    await page.waitForTimeout(250);
+  const startTo = await now();
+  let profile = null;
+  if (kProfile) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
+  const windows = [];
+  const work = [];
+  let last = null;
+  let pairsTouched = 0;
+  const inWindows = (frames) => windows.reduce((n, [from, to]) => n + frames.filter((t) => t >= from && t <= to).length, 0);
+  while (inWindows(await page.evaluate(() => window.__frames)) <= kFrames) {
+    const before = await read();
+    last = before;
+    if (before.panel !== 'none')
+      break;
+    // The last pair stays: the game-over panel that a cleared board opens is not play.
+    const pairs = disjoint(site.linkablePairs(before)).slice(0, Math.max(0, before.cells.length / 2 - 1));
+    if (before.cells.length <= 2)
+      break;
+    if (pairs.length === 0) {
+      await page.waitForTimeout(200);
+      continue;
+    }
+    pairsTouched += pairs.length;
+    const from = await now();
+    for (const [a, b] of pairs) {
+      await site.touch(page, a.x, a.y);
+      await page.waitForTimeout(120);
+      await site.touch(page, b.x, b.y);
+      await page.waitForTimeout(250);
+    }
+    windows.push([from, await now()]);
+    const after = await read();
+    last = after;
+    work.push(...after.frameWorkMs.slice(-Math.min(after.frames - before.frames, after.frameWorkMs.length)));
+  }
+  if (kProfile) {
+    profile = (await cdp.send('Profiler.stop')).profile;
+    fs.writeFileSync(path.join(site.kRepo, 'build-web', 'throttled-' + rate + (gpu ? '-webgl' : '-software') + '.cpuprofile'),
+                     JSON.stringify(profile));
+  }
+  await throttle(1);
+  const frames = await page.evaluate(() => window.__frames);
+  await context.close();
+  const intervalsWithin = (from, to) => {
+    const inside = frames.filter((t) => t >= from && t <= to);
+    return inside.slice(1).map((t, k) => t - inside[k]);
+  };
+  const intervals = windows.flatMap(([from, to]) => intervalsWithin(from, to));
+  const start = intervalsWithin(startFrom, startTo);
+  return { rate, renderer: last.renderer, drawScale: last.drawScale, screen: last.screen, intervals, work, start, pairsTouched,
+           scaleLines: lines.filter((line) => /of the canvas's pixels along each side/.test(line)), profile };
+}
+
+function throttledSummary(run) {
+  const over = (values, ms) => values.filter((v) => v > ms).length / Math.max(1, values.length);
+  return {
+    rate: run.rate, renderer: run.renderer, drawScale: run.drawScale, screen: run.screen, scaleLines: run.scaleLines,
+    frames: run.intervals.length, pairs: run.pairsTouched,
+    over20: over(run.intervals, 20), rafMedian: median(run.intervals), rafP99: quantile(run.intervals, 0.99),
+    workMedian: median(run.work), workP99: quantile(run.work, 0.99), workMax: Math.max(...run.work),
+    startFrames: run.start.length, startOver20: over(run.start, 20), startLongest: Math.max(...run.start),
+    profile: run.profile ? topFunctions(run.profile) : null,
+  };
+}
+
 // Self time per function of the profile, the heaviest first.
 function topFunctions(profile, count = 15) {
   const byId = new Map(profile.nodes.map((node) => [node.id, node]));
@@ -307,12 +443,20 @@ async function autoplayMemory(browser, server) {
 }
 
 const server = await site.startServer();
-const browser = await site.launch();
+// gc() lets the slowed level collect the test hook's garbage between touches.
+const browser = await site.launch(['--js-flags=--expose-gc']);
 try {
   const files = siteBytes();
   const visit = measured('visits') ? await visits(browser, server) : null;
   const frames = measured('level') ? await level(browser, server) : null;
   const map = measured('map') ? await levelMap(browser, server) : null;
+  const throttled = [];
+  if (measured('throttled')) {
+    for (const drawing of kPaths) {
+      for (const rate of kRates)
+        throttled.push(throttledSummary(await throttledLevel(browser, server, rate, drawing === 'webgl')));
+    }
+  }
   const memory = measured('memory') ? await autoplayMemory(browser, server) : null;
   const result = { date: new Date().toISOString(), chromium: browser.version(), files };
   const rows = [];
@@ -368,6 +512,17 @@ try {
       ['level map dragged and flung, game work per frame, median / 99th percentile',
        ms(result.map.workMedian) + ' / ' + ms(result.map.workP99), '']);
   }
+  if (throttled.length > 0) {
+    result.throttled = throttled;
+    const pct = (v) => (100 * v).toFixed(1) + ' %';
+    for (const t of throttled) {
+      rows.push(['frames over 20 ms in a level with touches, CPU slowed ' + t.rate + '× (' + t.renderer + ', drawn at ' +
+                 t.screen.w + ' × ' + t.screen.h + ', ' + t.frames + ' frames, ' + t.pairs +
+                 ' pairs); interval median / 99th percentile; game work median / 99th percentile',
+                 pct(t.over20) + '; ' + ms(t.rafMedian) + ' / ' + ms(t.rafP99) + '; ' + ms(t.workMedian) + ' / ' + ms(t.workP99),
+                 t.rate === 4 ? '≤ 1 %' : '≤ 5 %']);
+    }
+  }
   if (memory) {
     result.memory = memory;
     rows.push(['peak WebAssembly memory over a 5-level autoplay', mb(memory.peak), '≤ 128 MB'],
@@ -383,8 +538,15 @@ try {
     console.log('later start, median ms from navigation: ' +
                 Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
   }
-  for (const [what, top] of [['level', result.profile], ['later start', result.startProfile],
-                             ['first map open', result.map && result.map.openProfile]]) {
+  for (const t of throttled) {
+    console.log('level start slowed ' + t.rate + '× (' + t.renderer + '): ' + t.startFrames + ' frames, ' +
+                (100 * t.startOver20).toFixed(1) + ' % over 20 ms, longest ' + ms(t.startLongest) +
+                '; in the level the longest work ' + ms(t.workMax) + '; ' + (t.scaleLines.join(' ') || 'every pixel drawn'));
+  }
+  const profiles = [['level', result.profile], ['later start', result.startProfile],
+                    ['first map open', result.map && result.map.openProfile],
+                    ...throttled.map((t) => ['slowed ' + t.rate + '× ' + t.renderer, t.profile])];
+  for (const [what, top] of profiles) {
     if (top)
       console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
   }

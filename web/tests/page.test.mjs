@@ -18,12 +18,12 @@ test('turned to landscape, the game keeps its shape in a box in the middle, play
     const upright = await site.waitForLevel(page);
     const aspect = upright.screen.w / upright.screen.h;
     await page.setViewportSize({ width: size.height, height: size.width });
-    const wide = await site.waitFor(page, 'the screen to turn', (s) => s.screen.h === Math.round(size.width * size.dpr));
+    const wide = await site.waitFor(page, 'the screen to turn', (s) => s.screen.h === Math.round(size.width * size.dpr * s.drawScale));
     const box = await page.locator('#canvas').boundingBox();
     assert.ok(Math.abs(box.height - size.width) < 1, 'box height ' + box.height);
     assert.ok(Math.abs(box.width - size.width * aspect) < 1, 'box width ' + box.width + ', not the game\'s shape');
     assert.ok(Math.abs(box.x - (size.height - box.width) / 2) < 1, 'not centred: ' + box.x);
-    assert.ok(Math.abs(wide.screen.w - box.width * size.dpr) <= 1, 'drawing buffer ' + wide.screen.w);
+    assert.ok(Math.abs(wide.screen.w - box.width * size.dpr * wide.drawScale) <= 1, 'drawing buffer ' + wide.screen.w);
     assert.ok(Math.abs(wide.screen.w / wide.screen.h - aspect) < 0.01, 'shape ' + wide.screen.w + ' x ' + wide.screen.h);
     // Touches land on the tiles where they are drawn in the smaller box.
     const [[a, b]] = site.linkablePairs(wide);
@@ -36,7 +36,8 @@ test('turned to landscape, the game keeps its shape in a box in the middle, play
     await site.screenshot(page, size, 'landscape');
 
     await page.setViewportSize({ width: size.width, height: size.height });
-    await site.waitFor(page, 'the screen to turn back', (s) => s.screen.w === upright.screen.w && s.screen.h === upright.screen.h);
+    await site.waitFor(page, 'the screen to turn back', (s) => Math.abs(s.screen.w - size.width * size.dpr * s.drawScale) <= 1 &&
+                                                             Math.abs(s.screen.h - size.height * size.dpr * s.drawScale) <= 1);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+
+namespace platform {
+
+// The share of the display's pixels (along each side) that the game draws, as on a phone whose processor
+// cannot fill its screen at the game's frame rate: all of them while its steps keep time; fewer, a level
+// at a time, while too many steps come late after frames that changed part of the screen; a level back
+// up once such frames have kept time for a while. Fewer pixels make both the drawing and the browser's
+// copy of the canvas cheaper, but each change remakes every picture at the new size: a level up that
+// soon proves too slow doubles the wait before the next try, so a phone on the edge settles.
+class DrawScale {
+ public:
+  // What the frame before a step drew. Only a frame that changed part of the screen tells how the page
+  // copes with play: one that drew nothing costs nothing, and one that changed most of the screen (a
+  // scene's first frame, the curtain's fade) is slow on any phone for a moment.
+  enum class Frame { kNothing, kPart, kMost };
+
+  static constexpr std::array<double, 3> kScales{1.0, 0.75, 0.5};
+  // A step later than this many display intervals after the last is late.
+  static constexpr double kLate = 1.5;
+  // This many late steps among the last kWindow counted ones lower the scale; counting then starts again.
+  static constexpr int kLateSteps = 6;
+  static constexpr int kWindow = 30;
+  // A gap this long is a pause (a scene being made, a hidden page), not a slow display.
+  static constexpr double kPauseSeconds = 0.25;
+  // Seconds of calm (no more than kCalmLateSteps of the last kWindow counted steps late; longer than a
+  // slow phone's play goes without late pops) before a level up, each counted step covering at most
+  // kCoverSeconds since the one before; a level up lowered again within kRelapseSeconds doubles it, up
+  // to kLongestCalmSeconds.
+  static constexpr double kCalmSeconds = 10;
+  static constexpr int kCalmLateSteps = 1;
+  static constexpr double kCoverSeconds = 0.25;
+  static constexpr double kRelapseSeconds = 30;
+  static constexpr double kLongestCalmSeconds = 160;
+
+  // A step `gapSeconds` after the last, which followed a frame that drew `frame`; true when it changed
+  // the scale.
+  bool Step(double gapSeconds, Frame frame, int targetFrameRate);
+  double Scale() const { return kScales[mLevel]; }
+
+ private:
+  bool Lower();
+  bool Raise();
+
+  std::size_t mLevel = 0;
+  // The shortest gap so far: a display slower than the game's rate (30 Hz) never steps sooner, so its
+  // steps are not late, while a slow page on a faster display has stepped in time now and then.
+  double mShortest = 0;
+  // Whether each of the recent counted steps was late, newest last.
+  std::deque<bool> mLate;
+  // Seconds since the last counted step, seconds calm so far, and those a level up waits for.
+  double mSinceCounted = 0;
+  double mCalm = 0;
+  double mCalmNeeded = kCalmSeconds;
+  // Seconds since the last level up; negative when the level has not been raised to.
+  double mSinceRaise = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/render/DrawScale.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using platform::DrawScale;
+using Frame = DrawScale::Frame;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Step {
+  double gap;
+  Frame frame = Frame::kPart;
+};
+
+// Steps through the list `repeat` times over; the scale at the end.
+double After(const std::vector<Step>& pSteps, int pRepeat, DrawScale& pScale) {
+  for (int k = 0; k < pRepeat; ++k) {
+    for (const Step& step : pSteps)
+      pScale.Step(step.gap, step.frame, 60);
+  }
+  return pScale.Scale();
+}
+
+// Drawn steps of which, when `slow`, every fifth comes two frames late.
+std::vector<Step> Play(bool slow) {
+  return {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {slow ? 3 * kFrame : kFrame}};
+}
+
+TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"60 Hz", {{kFrame}}},
+      {"a missed frame now and then",
+       {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {kFrame}, {kFrame}, {2 * kFrame}}},
+      {"a 30 Hz display", {{2 * kFrame}}},
+      {"steps paced on a 144 Hz display", {{2.0 / 144}, {3.0 / 144}}},
+      {"scenes made between quick frames", {{kFrame}, {kFrame}, {kFrame}, {0.4}, {kFrame}, {1.5}}},
+      {"a curtain's fade over the whole screen, slow every frame", {{3 * kFrame, Frame::kMost}}},
+      {"a slow page that draws nothing", {{3 * kFrame, Frame::kNothing}}},
+  };
+  for (const Case& c : cases) {
+    DrawScale scale;
+    EXPECT_EQ(After(c.steps, 200, scale), 1.0) << c.what;
+  }
+}
+
+TEST(DrawScale, AFewLateStepsInARowAreNotEnough) {
+  DrawScale scale;
+  const std::vector<Step> burst(5, Step{3 * kFrame});
+  for (int k = 0; k < 10; ++k) {
+    After({{kFrame}}, 30, scale);
+    After(burst, 1, scale);
+  }
+  EXPECT_EQ(scale.Scale(), 1.0);
+}
+
+TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTime) {
+  DrawScale scale;
+  std::vector<double> seen;
+  const auto run = [&](const std::vector<Step>& steps, int repeat) {
+    for (int k = 0; k < repeat; ++k) {
+      for (const Step& step : steps) {
+        if (scale.Step(step.gap, step.frame, 60))
+          seen.push_back(scale.Scale());
+      }
+    }
+  };
+  run({{kFrame}}, 30);
+  run(Play(true), 40);
+  EXPECT_EQ(seen, (std::vector<double>{0.75, 0.5}));
+  // The lowest level stays while the page is slow, and idle steps do not count as keeping time.
+  run(Play(true), 200);
+  run({{kFrame, Frame::kNothing}}, 1200);
+  EXPECT_EQ(scale.Scale(), 0.5);
+  // Ten seconds of drawn steps in time raise it a level, ten more another.
+  seen.clear();
+  run({{kFrame}}, 540);
+  EXPECT_EQ(scale.Scale(), 0.5);
+  run({{kFrame}}, 100);
+  run({{kFrame}}, 620);
+  EXPECT_EQ(seen, (std::vector<double>{0.75, 1.0}));
+}
+
+// A phone too slow for every pixel but quick enough at three quarters: the tries of the full scale come
+// ever further apart instead of every few seconds.
+TEST(DrawScale, APhoneOnTheEdgeSettlesInsteadOfSwitchingBackAndForth) {
+  DrawScale scale;
+  std::vector<double> raisedAt;
+  double seconds = 0;
+  for (int k = 0; k < 5 * 60 * 60; ++k) {
+    const bool slow = scale.Scale() == 1.0 && k % 5 == 4;
+    const double gap = slow ? 3 * kFrame : kFrame;
+    seconds += gap;
+    if (scale.Step(gap, Frame::kPart, 60) && scale.Scale() == 1.0)
+      raisedAt.push_back(seconds);
+  }
+  ASSERT_GE(raisedAt.size(), 3u);
+  EXPECT_LE(raisedAt.size(), 7u);
+  for (std::size_t i = 2; i < raisedAt.size(); ++i)
+    EXPECT_GE(raisedAt[i] - raisedAt[i - 1], raisedAt[i - 1] - raisedAt[i - 2] - 0.5) << i;
+  EXPECT_GT(raisedAt.back() - raisedAt[raisedAt.size() - 2], 60.0);
+}
+
+}  // namespace
