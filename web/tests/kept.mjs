@@ -39,10 +39,14 @@ export async function tabsKeepBoth(browser, url, size) {
   const phone = await browser.phone(size);
   try {
     const earlier = await openGame(phone, url);
+    // Where every page of the engine stays on screen, the earlier one waits behind, as on a phone, so
+    // that the level is not played on a share of a small machine.
+    await earlier.toBack?.();
     const winner = await phone.newPage();
     await winner.goto(url + '?autoplay=1');
     await site.waitFor(winner, 'the won level and its reward to be stored',
                        (s) => s.prefs.kMode1MaxFinishLevelKey === 1 && s.prefs.MagnifierNumKey === 52, 180000);
+    await earlier.toFront?.();
 
     // The tab opened before the win reads the store, not a copy of it taken at its start.
     assert.equal((await site.state(earlier)).prefs.kMode1MaxLevelKey, 2);

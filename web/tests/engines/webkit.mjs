@@ -244,6 +244,22 @@ class WebKitPage {
     this.phone.scripts.push('(' + fn + ')(' + JSON.stringify(arg === undefined ? null : arg) + ');');
   }
 
+  // Every window of the phone is on screen and draws, where a phone shows one tab at a time: a page that
+  // waits in the background can be sent there (minimized, so hidden) and brought back.
+  async toBack() {
+    await this.phone.run(this.handle, (send) => send('POST', '/window/minimize', {}));
+  }
+
+  async toFront() {
+    await this.phone.run(this.handle, (send) => this.phone.fit(send));
+    const end = site.deadline(10000);
+    while (!(await this.evaluate(() => document.visibilityState === 'visible'))) {
+      if (Date.now() > end)
+        throw new Error('the WebKitGTK window is not shown again');
+      await this.waitForTimeout(50);
+    }
+  }
+
   // WebKitWebDriver returns once the document has loaded, whatever is asked.
   async goto(url) {
     await this.flushErrors();
