@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -60,6 +62,36 @@ FixedTap Fixed(const Tap& tap) {
   return {static_cast<std::size_t>(tap.first), 256 - far, far};
 }
 
+std::vector<FixedTap> FixedColumns(const std::vector<Tap>& across, const PixelRect& part) {
+  std::vector<FixedTap> columns(static_cast<std::size_t>(part.width));
+  for (std::size_t x = 0; x < columns.size(); ++x)
+    columns[x] = Fixed(across[static_cast<std::size_t>(part.x) + x]);
+  return columns;
+}
+
+// Source rows grown across, each made once: a target row reads two neighbours, one of each parity, so
+// two slots hold them. `grow(y, out)` fills a row.
+template <typename Value, typename Grow>
+class GrownRows {
+ public:
+  GrownRows(std::size_t values, Grow grow)
+      : mRows{std::vector<Value>(values), std::vector<Value>(values)}, mGrow(std::move(grow)) {}
+
+  const Value* Row(std::size_t y) {
+    std::vector<Value>& out = mRows[y & 1];
+    if (mHeld[y & 1] != y) {
+      mHeld[y & 1] = y;
+      mGrow(y, out.data());
+    }
+    return out.data();
+  }
+
+ private:
+  std::array<std::vector<Value>, 2> mRows;
+  std::array<std::size_t, 2> mHeld{SIZE_MAX, SIZE_MAX};
+  Grow mGrow;
+};
+
 // Growing an opaque picture is plain linear interpolation each way: done in integers, with 8 bits of
 // weight each way, it takes a fraction of the float path's time and differs from it by a step of 255 or
 // two. The part is already clipped.
@@ -67,33 +99,23 @@ void GrowOpaqueInto(const std::uint8_t* rgba, int width, const std::vector<Tap>&
                     const std::vector<Tap>& down, const PixelRect& part, std::uint8_t* target, int pitch,
                     const std::array<int, 3>& at) {
   const auto pw = static_cast<std::size_t>(part.width);
-  std::vector<FixedTap> columns(pw);
-  for (std::size_t x = 0; x < pw; ++x)
-    columns[x] = Fixed(across[static_cast<std::size_t>(part.x) + x]);
-  // Source rows grown across, 256 times their value; a target row reads two neighbours, one of each
-  // parity, so two slots hold them.
-  std::array<std::vector<std::uint16_t>, 2> rows{std::vector<std::uint16_t>(pw * 3),
-                                                 std::vector<std::uint16_t>(pw * 3)};
-  std::array<std::size_t, 2> held{SIZE_MAX, SIZE_MAX};
-  const auto row = [&](std::size_t y) -> const std::uint16_t* {
-    std::vector<std::uint16_t>& out = rows[y & 1];
-    if (held[y & 1] == y)
-      return out.data();
-    held[y & 1] = y;
-    const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
-    for (std::size_t x = 0; x < pw; ++x) {
-      const FixedTap& tap = columns[x];
-      const std::uint8_t* a = line + tap.first * 4;
-      const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
-      for (std::size_t c = 0; c < 3; ++c)
-        out[x * 3 + c] = static_cast<std::uint16_t>(a[c] * tap.near + b[c] * tap.far);
-    }
-    return out.data();
-  };
+  const std::vector<FixedTap> columns = FixedColumns(across, part);
+  // 256 times their value.
+  GrownRows<std::uint16_t, std::function<void(std::size_t, std::uint16_t*)>> rows(
+      pw * 3, [&](std::size_t y, std::uint16_t* out) {
+        const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
+        for (std::size_t x = 0; x < pw; ++x) {
+          const FixedTap& tap = columns[x];
+          const std::uint8_t* a = line + tap.first * 4;
+          const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
+          for (std::size_t c = 0; c < 3; ++c)
+            out[x * 3 + c] = static_cast<std::uint16_t>(a[c] * tap.near + b[c] * tap.far);
+        }
+      });
   for (std::size_t y = 0; y < static_cast<std::size_t>(part.height); ++y) {
     const FixedTap tap = Fixed(down[static_cast<std::size_t>(part.y) + y]);
-    const std::uint16_t* a = row(tap.first);
-    const std::uint16_t* b = tap.far != 0 ? row(tap.first + 1) : a;
+    const std::uint16_t* a = rows.Row(tap.first);
+    const std::uint16_t* b = tap.far != 0 ? rows.Row(tap.first + 1) : a;
     std::uint8_t* out = target + y * static_cast<std::size_t>(pitch);
     for (std::size_t x = 0; x < pw; ++x, out += 4) {
       for (std::size_t c = 0; c < 3; ++c)
@@ -112,34 +134,25 @@ void GrowWithAlphaInto(const std::uint8_t* rgba, int width, const std::vector<Ta
                        const std::vector<Tap>& down, const PixelRect& part, std::uint8_t* target, int pitch,
                        const std::array<int, 3>& at) {
   const auto pw = static_cast<std::size_t>(part.width);
-  std::vector<FixedTap> columns(pw);
-  for (std::size_t x = 0; x < pw; ++x)
-    columns[x] = Fixed(across[static_cast<std::size_t>(part.x) + x]);
-  std::array<std::vector<std::uint32_t>, 2> rows{std::vector<std::uint32_t>(pw * 4),
-                                                 std::vector<std::uint32_t>(pw * 4)};
-  std::array<std::size_t, 2> held{SIZE_MAX, SIZE_MAX};
-  const auto row = [&](std::size_t y) -> const std::uint32_t* {
-    std::vector<std::uint32_t>& out = rows[y & 1];
-    if (held[y & 1] == y)
-      return out.data();
-    held[y & 1] = y;
-    const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
-    for (std::size_t x = 0; x < pw; ++x) {
-      const FixedTap& tap = columns[x];
-      const std::uint8_t* a = line + tap.first * 4;
-      const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
-      const std::uint32_t nearAlpha = a[3] * tap.near;
-      const std::uint32_t farAlpha = b[3] * tap.far;
-      for (std::size_t c = 0; c < 3; ++c)
-        out[x * 4 + c] = a[c] * nearAlpha + b[c] * farAlpha;
-      out[x * 4 + 3] = nearAlpha + farAlpha;
-    }
-    return out.data();
-  };
+  const std::vector<FixedTap> columns = FixedColumns(across, part);
+  GrownRows<std::uint32_t, std::function<void(std::size_t, std::uint32_t*)>> rows(
+      pw * 4, [&](std::size_t y, std::uint32_t* out) {
+        const std::uint8_t* line = rgba + y * static_cast<std::size_t>(width) * 4;
+        for (std::size_t x = 0; x < pw; ++x) {
+          const FixedTap& tap = columns[x];
+          const std::uint8_t* a = line + tap.first * 4;
+          const std::uint8_t* b = tap.far != 0 ? a + 4 : a;
+          const std::uint32_t nearAlpha = a[3] * tap.near;
+          const std::uint32_t farAlpha = b[3] * tap.far;
+          for (std::size_t c = 0; c < 3; ++c)
+            out[x * 4 + c] = a[c] * nearAlpha + b[c] * farAlpha;
+          out[x * 4 + 3] = nearAlpha + farAlpha;
+        }
+      });
   for (std::size_t y = 0; y < static_cast<std::size_t>(part.height); ++y) {
     const FixedTap tap = Fixed(down[static_cast<std::size_t>(part.y) + y]);
-    const std::uint32_t* a = row(tap.first);
-    const std::uint32_t* b = tap.far != 0 ? row(tap.first + 1) : a;
+    const std::uint32_t* a = rows.Row(tap.first);
+    const std::uint32_t* b = tap.far != 0 ? rows.Row(tap.first + 1) : a;
     std::uint8_t* out = target + y * static_cast<std::size_t>(pitch);
     for (std::size_t x = 0; x < pw; ++x, out += 4) {
       const std::size_t i = x * 4;
