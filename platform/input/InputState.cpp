@@ -24,6 +24,12 @@ void InputState::NewFrame() {
   mKeysDown.reset();
   mPadDown.reset();
   mPointerActions.clear();
+  mReleased = false;
+}
+
+bool InputState::WaitsForNextFrame(const InputEvent& event) const {
+  return mReleased &&
+         (event.kind == InputEvent::Kind::kMouseDown || event.kind == InputEvent::Kind::kFingerDown);
 }
 
 void InputState::Feed(const InputEvent& event) {
@@ -60,6 +66,7 @@ void InputState::Feed(const InputEvent& event) {
       const bool cancel = event.kind == Kind::kFingerCancel;
       touch->position = event.position;
       touch->phase = cancel ? TouchPhase::kCanceled : TouchPhase::kEnded;
+      mReleased = true;
       if (!event.fromMouse) {
         AddPointer(cancel ? PointerAction::Kind::kCancel : PointerAction::Kind::kUp, event.id, event.position,
                    false);
@@ -82,6 +89,7 @@ void InputState::Feed(const InputEvent& event) {
       // A release without a press (the press went to another window) still reads as a release.
       mHeld[event.id] = false;
       mUp[event.id] = true;
+      mReleased = true;
       if (event.id == 0)
         AddPointer(PointerAction::Kind::kUp, kMousePointerId, event.position, true);
       break;

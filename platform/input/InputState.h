@@ -24,6 +24,9 @@ class InputState {
 
   // Starts a frame: ended and cancelled touches go, the others become stationary, per-frame flags clear.
   void NewFrame();
+  // Whether the event belongs to the next frame: a press after a release this frame. The frame's flags
+  // hold one tap, so a slow frame that got two quick taps would otherwise lose the first.
+  bool WaitsForNextFrame(const InputEvent& event) const;
   void Feed(const InputEvent& event);
 
   const std::vector<Touch>& Touches() const { return mTouches; }
@@ -54,6 +57,7 @@ class InputState {
   std::bitset<static_cast<std::size_t>(Key::kCount)> mKeysDown;
   std::bitset<static_cast<std::size_t>(PadButton::kCount)> mPadDown;
   std::vector<PointerAction> mPointerActions;
+  bool mReleased = false;
 };
 
 }  // namespace platform

@@ -70,6 +70,16 @@ void SdlPresentation::PollInput() {
   // Before the events, so that fingers are placed on the screen size they were made on.
   if (mWindow && FollowDisplay() && mRenderer)
     mRenderer->Invalidate();
+  // Events held back from earlier frames come first; once one waits, the later ones wait behind it.
+  std::deque<InputEvent> earlier = std::exchange(mWaiting, {});
+  const auto offer = [this](const InputEvent& event) {
+    if (!mWaiting.empty() || mInput.WaitsForNextFrame(event))
+      mWaiting.push_back(event);
+    else
+      Apply(event);
+  };
+  for (const InputEvent& event : earlier)
+    offer(event);
   if (mVideo && mVideo->Ok()) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -78,17 +88,17 @@ void SdlPresentation::PollInput() {
         mRenderer->Invalidate();
       if (const auto translated =
               SdlEvents::Translate(event, mEngine.ScreenWidth(), mEngine.ScreenHeight())) {
-        Apply(*translated);
+        offer(*translated);
       }
       if (mPads) {
         for (const InputEvent& pad : mPads->Translate(event))
-          Apply(pad);
+          offer(pad);
       }
     }
   }
   const std::vector<InputEvent> injected = std::exchange(mInjected, {});
   for (const InputEvent& event : injected)
-    Apply(event);
+    offer(event);
 }
 
 void SdlPresentation::DispatchUiEvents() {

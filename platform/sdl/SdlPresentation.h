@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ class SdlPresentation : public Presentation {
   const InputState* mPreviousInput = nullptr;
   UiEventSystem mUi;
   std::vector<InputEvent> mInjected;
+  // Input that arrived after a tap in the same frame, for the frames after.
+  std::deque<InputEvent> mWaiting;
 };
 
 }  // namespace platform

@@ -328,4 +328,43 @@ TEST(InputPresentation, AWindowEventFromSdlsQueueReachesTheFacade) {
   engine.SetPresentation(nullptr);
 }
 
+// A slow frame that gets two quick taps passes them on one frame each; a press, a drag and a release
+// stay in one frame.
+TEST(InputPresentation, TwoTapsInOneFrameReachTheGameOneFrameEach) {
+  Log::SetConsole(false);
+  Engine engine{ScreenOptions(kWidth, kHeight)};
+  SdlPresentation presentation(engine, PresentationOptions{});
+  engine.SetPresentation(&presentation);
+  const Vec2 a{100, 100};
+  const Vec2 b{300, 700};
+  using Kind = InputEvent::Kind;
+  for (const Kind kind : {Kind::kMouseDown, Kind::kFingerDown}) {
+    const bool mouse = kind == Kind::kMouseDown;
+    const Kind up = mouse ? Kind::kMouseUp : Kind::kFingerUp;
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    for (const Vec2& place : {a, b}) {
+      presentation.InjectEvent({kind, 0, place, false});
+      presentation.InjectEvent({up, 0, place, false});
+    }
+    for (const Vec2& place : {a, b}) {
+      engine.Step(1.0 / 60);
+      const Vec2 seen = mouse ? Input::MousePosition() : Input::Touches().at(0).position;
+      EXPECT_TRUE(mouse ? Input::GetMouseButtonDown(0) && Input::GetMouseButtonUp(0)
+                        : Input::Touches().at(0).phase == TouchPhase::kEnded);
+      EXPECT_FLOAT_EQ(seen.x, place.x);
+      EXPECT_FLOAT_EQ(seen.y, place.y);
+    }
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::TouchCount(), 0);
+  }
+  presentation.InjectEvent({Kind::kMouseDown, 0, a, false});
+  presentation.InjectEvent({Kind::kMouseMove, 0, b, false});
+  presentation.InjectEvent({Kind::kMouseUp, 0, b, false});
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButtonUp(0));
+  EXPECT_FLOAT_EQ(Input::MousePosition().y, b.y);
+  engine.SetPresentation(nullptr);
+}
+
 }  // namespace
