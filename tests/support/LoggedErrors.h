@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 // The lines of a save folder's log file that report an error.
 inline std::vector<std::string> LoggedErrors(const std::filesystem::path& saveDir) {
   std::vector<std::string> errors;
@@ -12,6 +14,16 @@ inline std::vector<std::string> LoggedErrors(const std::filesystem::path& saveDi
   for (std::string line; std::getline(log, line);) {
     if (line.find("] [error] ") != std::string::npos)
       errors.push_back(line);
+  }
+  return errors;
+}
+
+// The error lines among the last 50 the log holds in memory.
+inline std::vector<std::string> RecentErrors() {
+  std::vector<std::string> errors;
+  for (const platform::LogLine& line : platform::Log::Recent(50)) {
+    if (line.level == platform::LogLine::Level::kError)
+      errors.push_back(line.text);
   }
   return errors;
 }

@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/EngineComponents.h"
 #include "platform/ui/Text.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ class GameTextLabelTest : public ::testing::Test {
     return data ? mEngine.GetScene().Instantiate(*data) : nullptr;
   }
 
-  static std::vector<std::string> Errors() {
-    std::vector<std::string> out;
-    for (const platform::LogLine& line : platform::Log::Recent(50)) {
-      if (line.level == platform::LogLine::Level::kError)
-        out.push_back(line.text);
-    }
-    return out;
-  }
-
   platform::Engine mEngine{platform::EngineOptions{}};
 };
 
@@ -59,7 +51,7 @@ TEST_F(GameTextLabelTest, ShowsTheNamedEntryInTheGamesLanguage) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<platform::Text>()->mText, GameText::Of(language).mPauseTitle);
   }
-  EXPECT_EQ(Errors(), std::vector<std::string>());
+  EXPECT_EQ(RecentErrors(), std::vector<std::string>());
 }
 
 TEST_F(GameTextLabelTest, AnUnknownNameKeepsTheAuthoredTextAndIsLogged) {
@@ -67,12 +59,13 @@ TEST_F(GameTextLabelTest, AnUnknownNameKeepsTheAuthoredTextAndIsLogged) {
       Build({{{"type", "Text"}, {"text", "authored"}}, {{"type", "GameTextLabel"}, {"key", "NoSuchWord"}}});
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<platform::Text>()->mText, "authored");
-  EXPECT_EQ(Errors(), std::vector<std::string>{"GameTextLabel on 'Label': no text named 'NoSuchWord'."});
+  EXPECT_EQ(RecentErrors(),
+            std::vector<std::string>{"GameTextLabel on 'Label': no text named 'NoSuchWord'."});
 }
 
 TEST_F(GameTextLabelTest, AnObjectWithoutTextIsLogged) {
   ASSERT_NE(Build({{{"type", "GameTextLabel"}, {"key", "Loading"}}}), nullptr);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"GameTextLabel on 'Label' has no Text."});
+  EXPECT_EQ(RecentErrors(), std::vector<std::string>{"GameTextLabel on 'Label' has no Text."});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/EngineComponents.h"
 #include "platform/ui/Image.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -55,15 +56,6 @@ class GameWordImageTest : public ::testing::Test {
     return {{{"type", "Image"}, {"sprite", kWord + "_CN"}}, {{"type", "GameWordImage"}, {"word", kWord}}};
   }
 
-  static std::vector<std::string> Errors() {
-    std::vector<std::string> out;
-    for (const platform::LogLine& line : platform::Log::Recent(50)) {
-      if (line.level == platform::LogLine::Level::kError)
-        out.push_back(line.text);
-    }
-    return out;
-  }
-
   platform::Engine mEngine{platform::EngineOptions{}};
 };
 
@@ -81,7 +73,7 @@ TEST_F(GameWordImageTest, ShowsThePictureInTheGamesScript) {
     ASSERT_NE(image->mSprite, nullptr) << suffix;
     EXPECT_EQ(image->mSprite->path, kWord + suffix);
   }
-  EXPECT_EQ(Errors(), std::vector<std::string>());
+  EXPECT_EQ(RecentErrors(), std::vector<std::string>());
 }
 
 TEST_F(GameWordImageTest, AMissingFormKeepsTheAuthoredPictureAndIsLogged) {
@@ -91,13 +83,14 @@ TEST_F(GameWordImageTest, AMissingFormKeepsTheAuthoredPictureAndIsLogged) {
   ASSERT_NE(word, nullptr);
   ASSERT_NE(word->GetComponent<platform::Image>()->mSprite, nullptr);
   EXPECT_EQ(word->GetComponent<platform::Image>()->mSprite->path, kWord + "_CN");
-  EXPECT_EQ(Errors(), std::vector<std::string>{"GameWordImage on 'Word': no picture at " + kWord + "_CTW."});
+  EXPECT_EQ(RecentErrors(),
+            std::vector<std::string>{"GameWordImage on 'Word': no picture at " + kWord + "_CTW."});
 }
 
 TEST_F(GameWordImageTest, AnObjectWithoutImageIsLogged) {
   AddForms({"_CN"});
   ASSERT_NE(Build({{{"type", "GameWordImage"}, {"word", kWord}}}), nullptr);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"GameWordImage on 'Word' has no Image."});
+  EXPECT_EQ(RecentErrors(), std::vector<std::string>{"GameWordImage on 'Word' has no Image."});
 }
 
 }  // namespace
