@@ -58,11 +58,13 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
 
   nlohmann::json cells = nlohmann::json::array();
   nlohmann::json grid = nullptr;
+  nlohmann::json selected = nullptr;
   nlohmann::json timeBar = nullptr;
   const GameLayer* root = GameLayer::GetInstance();
   if (const LLKManager* board = root != nullptr ? root->mLLKManager.Get() : nullptr) {
     const nlohmann::json dump = LLKManagerInspector::Board(*board);
     grid = {{"x", dump["mMaxXNum"]}, {"y", dump["mMaxYNum"]}};
+    selected = dump["selected"];
     for (const auto& tile : dump["tiles"]) {
       const int i = tile[0];
       const int j = tile[1];
@@ -80,6 +82,7 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
     timeBar = GameUIInspector::Hud(*hud)["fill"];
   state["grid"] = grid;
   state["cells"] = cells;
+  state["selected"] = selected;
   state["timeBar"] = timeBar;
 
   std::string panel = "none";

@@ -28,8 +28,8 @@ struct PageFrameStats {
 };
 
 // The state the browser tests read, taken from the running game (it changes nothing): scene, game
-// state, mode, level, the board's cells and the clickable buttons at their places on the page (CSS
-// pixels from the canvas's top-left, through `toPage` from screen pixels with the origin top-left),
+// state, mode, level, the board's cells, the selected one, and the clickable buttons at their places on the
+// page (CSS pixels from the canvas's top-left, through `toPage` from screen pixels with the origin top-left),
 // the open panel (and whether the game-over panel's buttons act yet), music, time bar, magnifiers, stored
 // preferences, screen size, the steps run and the real seconds they covered, and the frame stats.
 nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,

@@ -192,7 +192,50 @@ EM_JS(void, KeepCanvasShape, (), {
   root.style.setProperty('--game-aspect', String(box.width / box.height));
   root.classList.add('shaped');
 });
+// A move of the mouse to the point of the canvas (CSS pixels from its top-left), as the browser would
+// send it, so that SDL's own listener places it again.
+EM_JS(void, MouseMovedTo, (double x, double y), {
+  var canvas = Module['canvas'];
+  var box = canvas.getBoundingClientRect();
+  canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: box.left + x, clientY: box.top + y, bubbles: true}));
+});
 // clang-format on
+
+// SDL holds the mouse in the window's pixels, whose unit changes with the canvas's pixel count: the mouse
+// events queued before the change are moved to the new unit, and so is the place SDL keeps, which a press
+// without a move after the change would otherwise be made at.
+void MoveMouseToNewPixels(SDL_Window* window, ScreenSize before, ScreenSize after) {
+  const double sx = static_cast<double>(after.width) / before.width;
+  const double sy = static_cast<double>(after.height) / before.height;
+  const auto scaled = [](Sint32 value, double by) { return static_cast<Sint32>(std::lround(value * by)); };
+  std::vector<SDL_Event> queued(static_cast<std::size_t>(
+      std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))));
+  const int taken = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_GETEVENT,
+                                   SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int k = 0; k < taken; ++k) {
+    SDL_Event& event = queued[static_cast<std::size_t>(k)];
+    if (event.type == SDL_MOUSEMOTION) {
+      event.motion.x = scaled(event.motion.x, sx);
+      event.motion.y = scaled(event.motion.y, sy);
+      event.motion.xrel = scaled(event.motion.xrel, sx);
+      event.motion.yrel = scaled(event.motion.yrel, sy);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+      event.button.x = scaled(event.button.x, sx);
+      event.button.y = scaled(event.button.y, sy);
+    }
+  }
+  if (taken > 0 && SDL_PeepEvents(queued.data(), taken, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != taken)
+    Log::Error(std::string("Some input was lost while the canvas changed its pixels: ") + SDL_GetError());
+  if (SDL_GetMouseFocus() != window)
+    return;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  double cssWidth = 0;
+  double cssHeight = 0;
+  CanvasCssSize(&cssWidth, &cssHeight);
+  MouseMovedTo((x + 0.5) * cssWidth / before.width, (y + 0.5) * cssHeight / before.height);
+}
 
 // The canvas reads the fourth byte as alpha, which SDL leaves unset in a surface without one.
 void MakeOpaque(const SDL_Surface& surface, const SDL_Rect& area) {
@@ -252,8 +295,11 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  if (width != pixels.width || height != pixels.height)
+  if (width != pixels.width || height != pixels.height) {
     SDL_SetWindowSize(window, pixels.width, pixels.height);
+    if (width > 0 && height > 0)
+      MoveMouseToNewPixels(window, {width, height}, pixels);
+  }
   if (!GameShape()) {
     GameShape() = PortraitFit(pixels);
     KeepCanvasShape();

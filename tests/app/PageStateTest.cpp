@@ -44,6 +44,10 @@ TEST_F(PageState, PlacesEveryTileOfTheBoardOnThePage) {
     EXPECT_GT(cell["y"].get<float>(), 0);
     EXPECT_LT(cell["y"].get<float>(), 512);
   }
+  EXPECT_TRUE(state["selected"].is_null());
+  const LLK& tapped = *mLayer->mLLKManager->mLLKList.back().Get();
+  Tap(tapped);
+  EXPECT_EQ(Read()["selected"], (nlohmann::json{tapped.mX, tapped.mY}));
 }
 
 TEST_F(PageState, NamesTheOpenPanelAndWhetherMusicPlays) {

@@ -107,15 +107,20 @@ export function deadline(timeoutMs) {
 // Polls the hook until the predicate holds; the last state is in the failure message.
 export async function waitFor(page, what, predicate, timeoutMs = 20000) {
   const end = deadline(timeoutMs);
+  let first = null;
   let last = null;
   while (Date.now() < end) {
     last = await state(page).catch(() => null);
+    first = first || last;
     if (last && predicate(last))
       return last;
     await page.waitForTimeout(50);
   }
+  // Whether the page went on stepping while it waited tells a lost input from a stalled page.
   const brief = last && { scene: last.scene, gameState: last.gameState, panel: last.panel, level: last.level,
-                          cells: last.cells && last.cells.length, timeBar: last.timeBar, prefs: last.prefs };
+                          cells: last.cells && last.cells.length, timeBar: last.timeBar, prefs: last.prefs,
+                          frames: [first.frames, last.frames], seconds: [first.seconds, last.seconds],
+                          selected: last.selected, drawScale: last.drawScale };
   assert.fail('timed out waiting for ' + what + '; last state: ' + JSON.stringify(brief));
 }
 

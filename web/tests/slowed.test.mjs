@@ -53,3 +53,41 @@ test('slowed six times, a level is drawn at fewer pixels, and at every pixel aga
     await context.close();
   }
 });
+
+test('a mouse that rests on a tile while the page lowers its pixels presses that tile', async () => {
+  const size = site.kSizes[1];
+  const full = Math.round(size.width * size.dpr);
+  const context = await site.phone(shared.browser, size);
+  try {
+    const page = await context.newPage();
+    const errors = site.consoleErrors(page);
+    await page.goto(shared.server.url);
+    await site.waitForMenu(page);
+    await site.tapButton(page, 'Button/1');
+    const level = await site.waitForLevel(page);
+    const [first] = level.cells;
+    const other = level.cells.find((cell) => cell.kind !== first.kind);
+    const box = await site.canvasOffset(page);
+    const at = (cell) => [box.x + cell.x, box.y + cell.y];
+    const selects = (cell) => (s) => s.selected && s.selected[0] === cell.i && s.selected[1] === cell.j;
+    // A selected tile's ring turns: frames that change part of the screen, which the page times.
+    await page.mouse.click(...at(first));
+    await site.waitFor(page, 'the first tile selected', selects(first), 5000);
+    await page.mouse.move(...at(other));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    const canvasWidth = () => page.evaluate(() => document.getElementById('canvas').width);
+    const end = site.deadline(60000);
+    while ((await canvasWidth()) === full) {
+      assert.ok(Date.now() < end, 'the page kept every pixel');
+      await page.waitForTimeout(200);
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.mouse.down();
+    await page.mouse.up();
+    await site.waitFor(page, 'the tile under the resting mouse selected', selects(other), 5000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
