@@ -419,19 +419,25 @@ class WebKitPhone {
     return new WebKitPage(this, handle);
   }
 
-  // The window's size is the page's plus the browser's own bars, whatever they measure.
+  // The window's size is the page's plus the browser's own bars, whatever they measure; setting it shows a
+  // minimized window again. A loaded machine may apply a size a while after it was asked for, so the bars
+  // are what the window and its page measure at one moment, and the page is measured again after.
   async fit(send) {
     const { width, height } = this.size;
-    let rect = { width, height };
-    for (let attempt = 0; attempt < 4; ++attempt) {
-      await send('POST', '/window/rect', rect);
-      const [innerWidth, innerHeight] =
-          await send('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
-      if (innerWidth === width && innerHeight === height)
+    const end = site.deadline(15000);
+    const page = () => send('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
+    for (;;) {
+      const [innerWidth, innerHeight] = await page();
+      const outer = await send('GET', '/window/rect');
+      await send('POST', '/window/rect', { width: width + Math.max(0, outer.width - innerWidth),
+                                          height: height + Math.max(0, outer.height - innerHeight) });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const [nowWidth, nowHeight] = await page();
+      if (nowWidth === width && nowHeight === height)
         return;
-      rect = { width: rect.width + width - innerWidth, height: rect.height + height - innerHeight };
+      if (Date.now() > end)
+        throw new Error('the WebKitGTK window does not take a page of ' + width + 'x' + height);
     }
-    throw new Error('the WebKitGTK window does not take a page of ' + width + 'x' + height);
   }
 
   async closeWindow(handle) {
