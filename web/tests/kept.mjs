@@ -33,6 +33,20 @@ async function openGame(phone, url) {
   return page;
 }
 
+// The demo plays level 1 to its end. A small loaded machine may give it too few frames to clear the board
+// in the level's time; a lost level stores no win, so the demo is started again.
+async function winLevelOne(page, url) {
+  const won = (s) => s.prefs.kMode1MaxFinishLevelKey === 1 && s.prefs.MagnifierNumKey === 52;
+  for (let attempt = 1; ; ++attempt) {
+    await page.goto(url + '?autoplay=1');
+    const end = await site.waitFor(page, 'the won level and its reward to be stored, or the level lost',
+                                   (s) => won(s) || (s.panel === 'gameover' && s.timeBar === 0), 180000);
+    if (won(end))
+      return;
+    assert.ok(attempt < 3, 'the demo lost level 1 to its time ' + attempt + ' times');
+  }
+}
+
 // Three tabs of one phone, so one storage: a win in a tab opened after the first, then the sound switch
 // in the first, and a third tab that reads both.
 export async function tabsKeepBoth(browser, url, size) {
@@ -43,9 +57,7 @@ export async function tabsKeepBoth(browser, url, size) {
     // that the level is not played on a share of a small machine.
     await earlier.toBack?.();
     const winner = await phone.newPage();
-    await winner.goto(url + '?autoplay=1');
-    await site.waitFor(winner, 'the won level and its reward to be stored',
-                       (s) => s.prefs.kMode1MaxFinishLevelKey === 1 && s.prefs.MagnifierNumKey === 52, 180000);
+    await winLevelOne(winner, url);
     await earlier.toFront?.();
 
     // The tab opened before the win reads the store, not a copy of it taken at its start.
