@@ -8,14 +8,8 @@ const shared = servedSiteAndBrowser();
 
 test('turned to landscape, the game keeps its shape in a box in the middle, plays there, and follows the turn back', async () => {
   const size = site.kSizes[1];
-  const context = await site.phone(shared.browser, size);
+  const { context, page, errors, level: upright } = await site.levelOnPhone(shared.browser, shared.server.url, size);
   try {
-    const page = await context.newPage();
-    const errors = site.consoleErrors(page);
-    await page.goto(shared.server.url);
-    await site.waitForMenu(page);
-    await site.tapButton(page, 'Button/1');
-    const upright = await site.waitForLevel(page);
     const aspect = upright.screen.w / upright.screen.h;
     await page.setViewportSize({ width: size.height, height: size.width });
     const wide = await site.waitFor(page, 'the screen to turn', (s) => s.screen.h === Math.round(size.width * size.dpr * s.drawScale));

@@ -134,6 +134,23 @@ export async function waitForLevel(page, timeoutMs = 20000) {
                                                     s.panel === 'none', timeoutMs);
 }
 
+// A Chromium phone's page on level 1 of the first mode, with its console errors collected; the caller
+// closes `context`.
+export async function levelOnPhone(browser, url, size) {
+  const context = await phone(browser, size);
+  try {
+    const page = await context.newPage();
+    const errors = consoleErrors(page);
+    await page.goto(url);
+    await waitForMenu(page);
+    await tapButton(page, 'Button/1');
+    return { context, page, errors, level: await waitForLevel(page) };
+  } catch (error) {
+    await context.close();
+    throw error;
+  }
+}
+
 export function findButton(s, name) {
   return (s.buttons || []).find((b) => b.live && (b.path === name || b.path.endsWith('/' + name)));
 }

@@ -10,16 +10,10 @@ const shared = servedSiteAndBrowser();
 test('slowed six times, a level is drawn at fewer pixels, and at every pixel again once the page is fast', async () => {
   const size = site.kSizes[1];
   const full = Math.round(size.width * size.dpr);
-  const context = await site.phone(shared.browser, size);
+  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size);
   try {
-    const page = await context.newPage();
-    const errors = site.consoleErrors(page);
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
-    await page.goto(shared.server.url);
-    await site.waitForMenu(page);
-    await site.tapButton(page, 'Button/1');
-    const level = await site.waitForLevel(page);
     assert.equal(level.drawScale, 1);
     const cdp = await context.newCDPSession(page);
     const [tile] = level.cells;
@@ -57,14 +51,8 @@ test('slowed six times, a level is drawn at fewer pixels, and at every pixel aga
 test('a mouse that rests on a tile while the page lowers its pixels presses that tile', async () => {
   const size = site.kSizes[1];
   const full = Math.round(size.width * size.dpr);
-  const context = await site.phone(shared.browser, size);
+  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size);
   try {
-    const page = await context.newPage();
-    const errors = site.consoleErrors(page);
-    await page.goto(shared.server.url);
-    await site.waitForMenu(page);
-    await site.tapButton(page, 'Button/1');
-    const level = await site.waitForLevel(page);
     const [first] = level.cells;
     const other = level.cells.find((cell) => cell.kind !== first.kind);
     const box = await site.canvasOffset(page);
