@@ -41,20 +41,25 @@ export function journey(shared, size, { initScripts = [], renderer, label } = {}
     });
 
     test('first visit shows progress, then the menu at the device pixels', async () => {
-      await page.addInitScript(() => {
-        window.__statusTexts = [];
+      // The page notes each of its words and whether they showed: a loaded machine may hand the test the
+      // page only once the menu is up.
+      await page.addInitScript((showingSource) => {
+        const shows = new Function('return ' + showingSource)();
+        window.__statusWords = [];
         document.addEventListener('DOMContentLoaded', () => {
           const message = document.getElementById('message');
-          new MutationObserver(() => window.__statusTexts.push(message.textContent))
-              .observe(message, { childList: true, characterData: true, subtree: true });
+          const note = () => window.__statusWords.push({ text: message.textContent,
+                                                         shown: shows({ id: 'status', wanted: true }) });
+          note();
+          new MutationObserver(note).observe(message, { childList: true, characterData: true, subtree: true });
         });
-      });
+      }, showing.toString());
       await page.goto(shared.server.url, { waitUntil: 'commit' });
-      await site.waitForPage(page, 'the loading words', showing, { id: 'status', wanted: true }, 5000);
-      assert.match(await page.evaluate(() => document.getElementById('message').innerText), /载入|下载|启动/);
       const menu = await site.waitForMenu(page);
-      const texts = await page.evaluate(() => window.__statusTexts);
-      assert.ok(texts.some((text) => /正在下载 \d+\.\d \/ \d+\.\d MB/.test(text)), 'no download progress: ' + texts);
+      const words = await page.evaluate(() => window.__statusWords);
+      const shown = words.filter((w) => w.shown).map((w) => w.text);
+      assert.ok(shown.some((text) => /载入|下载|启动/.test(text)), 'no loading words shown: ' + JSON.stringify(words));
+      assert.ok(shown.some((text) => /正在下载 \d+\.\d \/ \d+\.\d MB/.test(text)), 'no download progress: ' + shown);
       // Every device pixel, or the share a slow page draws.
       assert.equal(menu.screen.w, Math.round(size.width * size.dpr * menu.drawScale));
       assert.equal(menu.screen.h, Math.round(size.height * size.dpr * menu.drawScale));

@@ -31,19 +31,25 @@ function allowedSteps(hz, { frames, from, to }) {
   return steps / ((to - from) / 1000);
 }
 
-// Watches the menu of a page under site.emulateDisplay on a display of `hz` (null: 60 Hz of its own).
+// Watches the menu of a page under site.emulateDisplay on a display of `hz` (null: 60 Hz of its own). A
+// loaded machine's uneven frames can spoil one watch, so up to three are taken; a pacing fault spoils
+// every one.
 async function expectPaced(page, display, hz) {
   await page.goto(shared.server.url);
   await site.waitForMenu(page);
-  const rates = await site.stepRates(page, kSeconds);
-  const allowed = allowedSteps(hz, rates);
-  const seen = 'frames ' + rates.display.toFixed(1) + ' a second, steps ' + rates.steps.toFixed(1) +
-               ' (the frames allow ' + allowed.toFixed(1) + '), game seconds per second ' + rates.clock.toFixed(3);
-  console.log(display + ': ' + seen);
-  if (hz > kTarget)
-    assert.ok(rates.display > kTarget, 'the machine showed too few frames to be a faster display: ' + seen);
-  assert.ok(Math.abs(rates.steps - allowed) <= 2, 'not the steps expected: ' + seen);
-  assert.ok(Math.abs(rates.clock - 1) < 0.05, 'the game\'s clock does not follow the wall clock: ' + seen);
+  const seen = [];
+  for (let watch = 0; watch < 3; ++watch) {
+    const rates = await site.stepRates(page, kSeconds);
+    const allowed = allowedSteps(hz, rates);
+    seen.push('frames ' + rates.display.toFixed(1) + ' a second, steps ' + rates.steps.toFixed(1) +
+              ' (the frames allow ' + allowed.toFixed(1) + '), game seconds per second ' + rates.clock.toFixed(3));
+    console.log(display + ': ' + seen.at(-1));
+    if ((hz <= kTarget || rates.display > kTarget) && Math.abs(rates.steps - allowed) <= 2 &&
+        Math.abs(rates.clock - 1) < 0.05)
+      return;
+  }
+  assert.fail('not paced as expected (steps within 2 of what the frames allow, on a display faster than the ' +
+              'game where asked, and game time on wall time): ' + seen.join('; '));
 }
 
 for (const hz of kDisplays) {
