@@ -266,6 +266,11 @@ async function levelMap(browser, server) {
   return { opens, intervals, work, stopped, profile };
 }
 
+// A phone composites on its GPU. Without one here chromium composites in software and reads every changed
+// WebGL frame back on the page's main thread, a cost that the slowing multiplies and no phone pays;
+// SwiftShader stands in for the phone's GPU in compositing as it does for WebGL.
+const kGpuCompositing = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
 // A level played by touch on a slower phone: the page's main thread slowed `rate` times by chromium
 // (4 a mid-tier phone, 6 a low-tier one) from the navigation on, drawing in software or on the WebGL path
 // a phone GPU takes. The test hook's readings (which cost the page far more than a frame) run at full
@@ -355,6 +360,9 @@ async function throttledLevel(browser, server, rate, gpu) {
       continue;
     }
     pairsTouched += pairs.length;
+    // For a few hundred ms after a reading (a long task), slowed or not, chromium skips the odd frame:
+    // unslowed, 1 % of the frames measured came late that way. The touches start once that has passed.
+    await page.waitForTimeout(600);
     const from = await now();
     for (const [a, b] of pairs) {
       await site.touch(page, a.x, a.y);
@@ -452,9 +460,14 @@ try {
   const map = measured('map') ? await levelMap(browser, server) : null;
   const throttled = [];
   if (measured('throttled')) {
-    for (const drawing of kPaths) {
-      for (const rate of kRates)
-        throttled.push(throttledSummary(await throttledLevel(browser, server, rate, drawing === 'webgl')));
+    const phone = await site.launch(['--js-flags=--expose-gc', ...kGpuCompositing]);
+    try {
+      for (const drawing of kPaths) {
+        for (const rate of kRates)
+          throttled.push(throttledSummary(await throttledLevel(phone, server, rate, drawing === 'webgl')));
+      }
+    } finally {
+      await phone.close();
     }
   }
   const memory = measured('memory') ? await autoplayMemory(browser, server) : null;
