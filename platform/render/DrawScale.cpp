@@ -1,6 +1,10 @@
 #include "platform/render/DrawScale.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -14,13 +18,12 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   if (frame != Frame::kPart)
     return false;
   const double interval = std::max(1.0 / (targetFrameRate > 0 ? targetFrameRate : 60), mShortest);
-  const bool late = gapSeconds > kLate * interval;
-  mLate.push_back(late);
-  if (mLate.size() > static_cast<std::size_t>(kWindow))
-    mLate.pop_front();
-  const auto lateSteps = std::count(mLate.begin(), mLate.end(), true);
+  mGaps.push_back(gapSeconds / interval);
+  if (mGaps.size() > static_cast<std::size_t>(kWindow))
+    mGaps.pop_front();
+  const auto lateSteps = std::count_if(mGaps.begin(), mGaps.end(), [](double gap) { return gap > kLate; });
   if (lateSteps >= kLateSteps)
-    return Lower();
+    return Lower(MedianLateGap() >= kVeryLate ? 2 : 1);
   // Only the time around drawn steps counts as calm: an idle page tells nothing.
   mCalm = lateSteps > kCalmLateSteps ? 0 : mCalm + std::min(mSinceCounted, kCoverSeconds);
   mSinceCounted = 0;
@@ -29,12 +32,21 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   return false;
 }
 
-bool DrawScale::Lower() {
-  mLate.clear();
+double DrawScale::MedianLateGap() const {
+  std::vector<double> late;
+  std::copy_if(mGaps.begin(), mGaps.end(), std::back_inserter(late), [](double gap) { return gap > kLate; });
+  if (late.empty())
+    return 0;
+  std::nth_element(late.begin(), late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2), late.end());
+  return late[late.size() / 2];
+}
+
+bool DrawScale::Lower(std::size_t levels) {
+  mGaps.clear();
   mCalm = 0;
   if (mLevel + 1 >= kScales.size())
     return false;
-  ++mLevel;
+  mLevel = std::min(mLevel + levels, kScales.size() - 1);
   if (mSinceRaise >= 0 && mSinceRaise < kRelapseSeconds)
     mCalmNeeded = std::min(2 * mCalmNeeded, kLongestCalmSeconds);
   mSinceRaise = -1;
@@ -46,8 +58,28 @@ bool DrawScale::Raise() {
   if (mLevel == 0)
     return false;
   --mLevel;
-  mLate.clear();
+  mGaps.clear();
   mSinceRaise = 0;
+  return true;
+}
+
+std::string DrawScale::Saved() const {
+  return std::to_string(mLevel) + " " + std::to_string(std::lround(mCalmNeeded));
+}
+
+bool DrawScale::Restore(std::string_view saved) {
+  const char* const end = saved.data() + saved.size();
+  std::size_t level = 0;
+  long calm = 0;
+  const auto [levelEnd, levelError] = std::from_chars(saved.data(), end, level);
+  if (levelError != std::errc{} || levelEnd == end || *levelEnd != ' ')
+    return false;
+  const auto [calmEnd, calmError] = std::from_chars(levelEnd + 1, end, calm);
+  if (calmError != std::errc{} || calmEnd != end || level >= kScales.size() || calm < kCalmSeconds ||
+      calm > kLongestCalmSeconds)
+    return false;
+  mLevel = level;
+  mCalmNeeded = static_cast<double>(calm);
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,6 +27,9 @@ class DrawScale {
   // This many late steps among the last kWindow counted ones lower the scale; counting then starts again.
   static constexpr int kLateSteps = 6;
   static constexpr int kWindow = 30;
+  // Late steps whose median gap is this many display intervals or more lower it two levels at once: such
+  // a page needs far fewer pixels, and each change costs slow frames of its own.
+  static constexpr double kVeryLate = 2.75;
   // A gap this long is a pause (a scene being made, a hidden page), not a slow display.
   static constexpr double kPauseSeconds = 0.25;
   // Seconds of calm (no more than kCalmLateSteps of the last kWindow counted steps late; longer than a
@@ -42,16 +47,23 @@ class DrawScale {
   bool Step(double gapSeconds, Frame frame, int targetFrameRate);
   double Scale() const { return kScales[mLevel]; }
 
+  // The level and the calm a level up waits for, as text for the page's next visit: a phone too slow for
+  // every pixel is so next time too, and need not find that out again in the middle of play.
+  std::string Saved() const;
+  // Starts from what `Saved` gave; false, and nothing changed, for any other text.
+  bool Restore(std::string_view saved);
+
  private:
-  bool Lower();
+  double MedianLateGap() const;
+  bool Lower(std::size_t levels);
   bool Raise();
 
   std::size_t mLevel = 0;
   // The shortest gap so far: a display slower than the game's rate (30 Hz) never steps sooner, so its
   // steps are not late, while a slow page on a faster display has stepped in time now and then.
   double mShortest = 0;
-  // Whether each of the recent counted steps was late, newest last.
-  std::deque<bool> mLate;
+  // The gaps of the recent counted steps in display intervals, newest last.
+  std::deque<double> mGaps;
   // Seconds since the last counted step, seconds calm so far, and those a level up waits for.
   double mSinceCounted = 0;
   double mCalm = 0;

@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DrawScale.h"
 #include "platform/sdl/ScreenFit.h"
+#include "platform/web/KeptDrawShare.h"
 
 namespace platform {
 
@@ -29,9 +30,21 @@ namespace {
 constexpr int kPortraitWidth = 9;
 constexpr int kPortraitHeight = 16;
 
-// The share of the canvas's device pixels drawn, lowered while the game's steps come late.
+// The share of the canvas's device pixels drawn, lowered while the game's steps come late; a visit
+// starts from the share the last one ended with.
 DrawScale& Share() {
-  static DrawScale share;
+  static DrawScale share = [] {
+    DrawScale kept;
+    const std::string saved = web::KeptDrawShare::Read();
+    if (saved.empty())
+      return kept;
+    if (!kept.Restore(saved))
+      Log::Error("The kept drawn share '" + saved + "' is not one the game draws at; it draws every pixel.");
+    else if (kept.Scale() < 1)
+      Log::Info("The game draws " + std::to_string(std::lround(kept.Scale() * 100)) +
+                " % of the canvas's pixels along each side, as at the end of the last visit.");
+    return kept;
+  }();
   return share;
 }
 
@@ -86,6 +99,7 @@ void CountStep() {
   if (Share().Step(gap, frame, rate)) {
     Log::Info("The game draws " + std::to_string(std::lround(Share().Scale() * 100)) +
               " % of the canvas's pixels along each side from now on.");
+    web::KeptDrawShare::Write(Share().Saved());
   }
 }
 

@@ -7,7 +7,7 @@ import * as site from './site.mjs';
 
 const shared = servedSiteAndBrowser();
 
-test('slowed six times, a level is drawn at fewer pixels, and at every pixel again once the page is fast', async () => {
+test('slowed six times, a level is drawn at fewer pixels, the next visit starts at them, and every pixel is drawn again once the page is fast', async () => {
   const size = site.kSizes[1];
   const full = Math.round(size.width * size.dpr);
   const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size);
@@ -16,7 +16,7 @@ test('slowed six times, a level is drawn at fewer pixels, and at every pixel aga
     page.on('console', (message) => lines.push(message.text()));
     assert.equal(level.drawScale, 1);
     const cdp = await context.newCDPSession(page);
-    const [tile] = level.cells;
+    let [tile] = level.cells;
     // The canvas's width is read, not the test hook, whose reading alone would make a frame late.
     const canvasWidth = () => page.evaluate(() => document.getElementById('canvas').width);
     // Taps on one tile select and unselect it: frames that change part of the screen, which are the ones
@@ -38,6 +38,12 @@ test('slowed six times, a level is drawn at fewer pixels, and at every pixel aga
     assert.ok([0.75, 0.5].some((share) => Math.abs(lowered - full * share) <= 1), 'lowered to ' + lowered);
     await site.screenshot(page, size, 'slowed');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.reload();
+    const menu = await site.waitForMenu(page);
+    assert.equal(menu.screen.w, lowered, 'the next visit starts at the share the last one ended with');
+    assert.ok(lines.some((line) => /as at the end of the last visit/.test(line)), lines.join('\n'));
+    await site.tapButton(page, 'Button/1');
+    [tile] = (await site.waitForLevel(page)).cells;
     await tapUntil('every pixel again', (width) => width === full, 90000);
     const s = await site.state(page);
     assert.equal(s.drawScale, 1);

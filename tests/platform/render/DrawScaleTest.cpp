@@ -26,9 +26,9 @@ double After(const std::vector<Step>& pSteps, int pRepeat, DrawScale& pScale) {
   return pScale.Scale();
 }
 
-// Drawn steps of which, when `slow`, every fifth comes two frames late.
-std::vector<Step> Play(bool slow) {
-  return {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {slow ? 3 * kFrame : kFrame}};
+// Drawn steps of which, when `slow`, every fifth comes `lateFrames` frames late.
+std::vector<Step> Play(bool slow, int lateFrames = 1) {
+  return {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {slow ? (1 + lateFrames) * kFrame : kFrame}};
 }
 
 TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
@@ -89,6 +89,42 @@ TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTi
   EXPECT_EQ(seen, (std::vector<double>{0.75, 1.0}));
 }
 
+TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
+  for (const int lateFrames : {1, 2, 3}) {
+    DrawScale scale;
+    std::vector<double> seen;
+    for (int k = 0; k < 40; ++k) {
+      for (const Step& step : Play(true, lateFrames)) {
+        if (scale.Step(step.gap, step.frame, 60))
+          seen.push_back(scale.Scale());
+      }
+    }
+    const std::vector<double> expected =
+        lateFrames == 1 ? std::vector<double>{0.75, 0.5} : std::vector<double>{0.5};
+    EXPECT_EQ(seen, expected) << lateFrames;
+  }
+}
+
+// The next visit starts where this one ended: at its level, and as wary of a level up.
+TEST(DrawScale, AVisitStartsFromWhatTheLastOneSaved) {
+  DrawScale slow;
+  After(Play(true), 40, slow);
+  ASSERT_EQ(slow.Scale(), 0.5);
+  DrawScale next;
+  ASSERT_TRUE(next.Restore(slow.Saved()));
+  EXPECT_EQ(next.Scale(), 0.5);
+  EXPECT_EQ(next.Saved(), slow.Saved());
+  // Ten seconds of steps in time raise it, as they would have the earlier one.
+  EXPECT_EQ(After({{kFrame}}, 640, next), 0.75);
+
+  for (const char* saved : {"", "2", "2 ", "3 10", "1 5", "1 200", "1 10 ", "x 10", "-1 10", "1 1e1"}) {
+    DrawScale scale;
+    EXPECT_FALSE(scale.Restore(saved)) << saved;
+    EXPECT_EQ(scale.Scale(), 1.0) << saved;
+    EXPECT_EQ(scale.Saved(), "0 10") << saved;
+  }
+}
+
 // A phone too slow for every pixel but quick enough at three quarters: the tries of the full scale come
 // ever further apart instead of every few seconds.
 TEST(DrawScale, APhoneOnTheEdgeSettlesInsteadOfSwitchingBackAndForth) {
@@ -97,7 +133,7 @@ TEST(DrawScale, APhoneOnTheEdgeSettlesInsteadOfSwitchingBackAndForth) {
   double seconds = 0;
   for (int k = 0; k < 5 * 60 * 60; ++k) {
     const bool slow = scale.Scale() == 1.0 && k % 5 == 4;
-    const double gap = slow ? 3 * kFrame : kFrame;
+    const double gap = slow ? 2 * kFrame : kFrame;
     seconds += gap;
     if (scale.Step(gap, Frame::kPart, 60) && scale.Scale() == 1.0)
       raisedAt.push_back(seconds);
