@@ -273,8 +273,9 @@ const kGpuCompositing = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader
 
 // A level played by touch on a slower phone: the page's main thread slowed `rate` times by chromium
 // (4 a mid-tier phone, 6 a low-tier one) from the navigation on, drawing in software or on the WebGL path
-// a phone GPU takes. The test hook's readings (which cost the page far more than a frame) run at full
-// speed, between batches of pairs, and their frames are left out.
+// a phone GPU takes, on a first visit and on the next, which starts at the drawn share the first ended
+// with. The test hook's readings (which cost the page far more than a frame) run at full speed, between
+// batches of pairs, and their frames are left out.
 async function throttledLevel(browser, server, rate, gpu) {
   const context = await site.phone(browser, kLevelSize);
   if (gpu)
@@ -310,93 +311,103 @@ async function throttledLevel(browser, server, rate, gpu) {
   };
   const now = () => page.evaluate(() => performance.now());
   await throttle(rate);
-  await page.goto(server.url);
-  const menu = await until('the menu', (s) => s.scene === 'Menu' && s.firstMenuFrameMs != null && site.findButton(s, 'Button/1'));
-  await page.evaluate(() => {
-    window.__frames = [];
-    const step = (t) => {
-      window.__frames.push(t);
+  const visits = [];
+  for (const visit of ['first', 'later']) {
+    if (visit === 'first')
+      await page.goto(server.url);
+    else
+      await page.reload();
+    lines.length = 0;
+    const menu = await until('the menu', (s) => s.scene === 'Menu' && s.firstMenuFrameMs != null && site.findButton(s, 'Button/1'));
+    await page.evaluate(() => {
+      window.__frames = [];
+      const step = (t) => {
+        window.__frames.push(t);
+        requestAnimationFrame(step);
+      };
       requestAnimationFrame(step);
-    };
-    requestAnimationFrame(step);
-  });
-  // The level's start: the curtain, the scene's build and its reveal.
-  const startFrom = await now();
-  const mode = site.findButton(menu, 'Button/1');
-  await site.touch(page, mode.x, mode.y);
-  await until('a level in play', (s) => s.scene === 'GameLayer' && s.cells.length > 0 && s.panel === 'none');
-  // The start ends with the curtain's reveal, which slowed takes seconds, every frame of it late: once
-  // nearly all of the last 30 frames of the untouched level have come in time, or after 30 s at most.
-  const end = Date.now() + 30000;
-  const inTime = () => page.evaluate(() => {
-    const last = window.__frames.slice(-31);
-    return last.length === 31 && last.filter((t, k) => k > 0 && t - last[k - 1] > 50).length <= 3;
-  });
-  while (!(await inTime()) && Date.now() < end)
-    await page.waitForTimeout(250);
-  const startTo = await now();
-  let profile = null;
-  if (kProfile) {
-    await cdp.send('Profiler.enable');
-    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
-    await cdp.send('Profiler.start');
-  }
-  const windows = [];
-  const work = [];
-  let last = null;
-  let pairsTouched = 0;
-  const inWindows = (frames) => windows.reduce((n, [from, to]) => n + frames.filter((t) => t >= from && t <= to).length, 0);
-  while (inWindows(await page.evaluate(() => window.__frames)) <= kFrames) {
-    const before = await read();
-    last = before;
-    if (before.panel !== 'none')
-      break;
-    // The last pair stays: the game-over panel that a cleared board opens is not play.
-    const pairs = disjoint(site.linkablePairs(before)).slice(0, Math.max(0, before.cells.length / 2 - 1));
-    if (before.cells.length <= 2)
-      break;
-    if (pairs.length === 0) {
-      await page.waitForTimeout(200);
-      continue;
-    }
-    pairsTouched += pairs.length;
-    // For a few hundred ms after a reading (a long task), slowed or not, chromium skips the odd frame:
-    // unslowed, 1 % of the frames measured came late that way. The touches start once that has passed.
-    await page.waitForTimeout(600);
-    const from = await now();
-    for (const [a, b] of pairs) {
-      await site.touch(page, a.x, a.y);
-      await page.waitForTimeout(120);
-      await site.touch(page, b.x, b.y);
+    });
+    // The level's start: the curtain, the scene's build and its reveal.
+    const startFrom = await now();
+    const mode = site.findButton(menu, 'Button/1');
+    await site.touch(page, mode.x, mode.y);
+    await until('a level in play', (s) => s.scene === 'GameLayer' && s.cells.length > 0 && s.panel === 'none');
+    // The start ends with the curtain's reveal, which slowed takes seconds, every frame of it late: once
+    // nearly all of the last 30 frames of the untouched level have come in time, or after 30 s at most.
+    const end = Date.now() + 30000;
+    const inTime = () => page.evaluate(() => {
+      const last = window.__frames.slice(-31);
+      return last.length === 31 && last.filter((t, k) => k > 0 && t - last[k - 1] > 50).length <= 3;
+    });
+    while (!(await inTime()) && Date.now() < end)
       await page.waitForTimeout(250);
+    const startTo = await now();
+    let profile = null;
+    if (kProfile) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
     }
-    windows.push([from, await now()]);
-    const after = await read();
-    last = after;
-    work.push(...after.frameWorkMs.slice(-Math.min(after.frames - before.frames, after.frameWorkMs.length)));
+    const windows = [];
+    const work = [];
+    let last = null;
+    let pairsTouched = 0;
+    const inWindows = (frames) => windows.reduce((n, [from, to]) => n + frames.filter((t) => t >= from && t <= to).length, 0);
+    while (inWindows(await page.evaluate(() => window.__frames)) <= kFrames) {
+      const before = await read();
+      last = before;
+      if (before.panel !== 'none')
+        break;
+      // The last pair stays: the game-over panel that a cleared board opens is not play.
+      const pairs = disjoint(site.linkablePairs(before)).slice(0, Math.max(0, before.cells.length / 2 - 1));
+      if (before.cells.length <= 2)
+        break;
+      if (pairs.length === 0) {
+        await page.waitForTimeout(200);
+        continue;
+      }
+      pairsTouched += pairs.length;
+      // For a few hundred ms after a reading (a long task), slowed or not, chromium skips the odd frame:
+      // unslowed, 1 % of the frames measured came late that way. The touches start once that has passed.
+      await page.waitForTimeout(600);
+      const from = await now();
+      for (const [a, b] of pairs) {
+        await site.touch(page, a.x, a.y);
+        await page.waitForTimeout(120);
+        await site.touch(page, b.x, b.y);
+        await page.waitForTimeout(250);
+      }
+      windows.push([from, await now()]);
+      const after = await read();
+      last = after;
+      work.push(...after.frameWorkMs.slice(-Math.min(after.frames - before.frames, after.frameWorkMs.length)));
+    }
+    if (kProfile) {
+      profile = (await cdp.send('Profiler.stop')).profile;
+      fs.writeFileSync(path.join(site.kRepo, 'build-web', 'throttled-' + rate + (gpu ? '-webgl-' : '-software-') + visit + '.cpuprofile'),
+                       JSON.stringify(profile));
+    }
+    await throttle(1);
+    const frames = await page.evaluate(() => window.__frames);
+    await throttle(rate);
+    const intervalsWithin = (from, to) => {
+      const inside = frames.filter((t) => t >= from && t <= to);
+      return inside.slice(1).map((t, k) => t - inside[k]);
+    };
+    const intervals = windows.flatMap(([from, to]) => intervalsWithin(from, to));
+    const start = intervalsWithin(startFrom, startTo);
+    visits.push({ rate, visit, renderer: last.renderer, drawScale: last.drawScale, screen: last.screen, intervals, work, start,
+                  pairsTouched, scaleLines: lines.filter((line) => /of the canvas's pixels along each side/.test(line)),
+                  profile });
   }
-  if (kProfile) {
-    profile = (await cdp.send('Profiler.stop')).profile;
-    fs.writeFileSync(path.join(site.kRepo, 'build-web', 'throttled-' + rate + (gpu ? '-webgl' : '-software') + '.cpuprofile'),
-                     JSON.stringify(profile));
-  }
-  await throttle(1);
-  const frames = await page.evaluate(() => window.__frames);
   await context.close();
-  const intervalsWithin = (from, to) => {
-    const inside = frames.filter((t) => t >= from && t <= to);
-    return inside.slice(1).map((t, k) => t - inside[k]);
-  };
-  const intervals = windows.flatMap(([from, to]) => intervalsWithin(from, to));
-  const start = intervalsWithin(startFrom, startTo);
-  return { rate, renderer: last.renderer, drawScale: last.drawScale, screen: last.screen, intervals, work, start, pairsTouched,
-           scaleLines: lines.filter((line) => /of the canvas's pixels along each side/.test(line)), profile };
+  return visits;
 }
 
 function throttledSummary(run) {
   const over = (values, ms) => values.filter((v) => v > ms).length / Math.max(1, values.length);
   return {
-    rate: run.rate, renderer: run.renderer, drawScale: run.drawScale, screen: run.screen, scaleLines: run.scaleLines,
+    rate: run.rate, visit: run.visit, renderer: run.renderer, drawScale: run.drawScale, screen: run.screen, scaleLines: run.scaleLines,
     frames: run.intervals.length, pairs: run.pairsTouched,
     over20: over(run.intervals, 20), rafMedian: median(run.intervals), rafP99: quantile(run.intervals, 0.99),
     workMedian: median(run.work), workP99: quantile(run.work, 0.99), workMax: Math.max(...run.work),
@@ -464,7 +475,7 @@ try {
     try {
       for (const drawing of kPaths) {
         for (const rate of kRates)
-          throttled.push(throttledSummary(await throttledLevel(phone, server, rate, drawing === 'webgl')));
+          throttled.push(...(await throttledLevel(phone, server, rate, drawing === 'webgl')).map(throttledSummary));
       }
     } finally {
       await phone.close();
@@ -529,7 +540,7 @@ try {
     result.throttled = throttled;
     const pct = (v) => (100 * v).toFixed(1) + ' %';
     for (const t of throttled) {
-      rows.push(['frames over 20 ms in a level with touches, CPU slowed ' + t.rate + '× (' + t.renderer + ', drawn at ' +
+      rows.push(['frames over 20 ms in a level with touches, CPU slowed ' + t.rate + '× (' + t.visit + ' visit, ' + t.renderer + ', drawn at ' +
                  t.screen.w + ' × ' + t.screen.h + ', ' + t.frames + ' frames, ' + t.pairs +
                  ' pairs); interval median / 99th percentile; game work median / 99th percentile',
                  pct(t.over20) + '; ' + ms(t.rafMedian) + ' / ' + ms(t.rafP99) + '; ' + ms(t.workMedian) + ' / ' + ms(t.workP99),
@@ -552,13 +563,13 @@ try {
                 Object.entries(result.laterStartSteps).map(([name, t]) => name + ' ' + t).join(', '));
   }
   for (const t of throttled) {
-    console.log('level start slowed ' + t.rate + '× (' + t.renderer + '): ' + t.startFrames + ' frames, ' +
+    console.log('level start slowed ' + t.rate + '× (' + t.visit + ' visit, ' + t.renderer + '): ' + t.startFrames + ' frames, ' +
                 (100 * t.startOver20).toFixed(1) + ' % over 20 ms, longest ' + ms(t.startLongest) +
                 '; in the level the longest work ' + ms(t.workMax) + '; ' + (t.scaleLines.join(' ') || 'every pixel drawn'));
   }
   const profiles = [['level', result.profile], ['later start', result.startProfile],
                     ['first map open', result.map && result.map.openProfile],
-                    ...throttled.map((t) => ['slowed ' + t.rate + '× ' + t.renderer, t.profile])];
+                    ...throttled.map((t) => ['slowed ' + t.rate + '× ' + t.renderer + ' ' + t.visit + ' visit', t.profile])];
   for (const [what, top] of profiles) {
     if (top)
       console.log(what + ': ' + top.map((f) => f.name + ' ' + f.ms + ' ms (' + f.share + ' %)').join('; '));
