@@ -11,6 +11,12 @@ namespace {
 
 std::function<void()> gPlayHere;
 
+// Reading the storage every step costs a slow phone part of its frame; a quarter of a second's delay in
+// hearing of another page is not noticed.
+constexpr double kReadEveryMs = 250;
+double gReadAtMs = -kReadEveryMs;
+bool gTakenElsewhere = false;
+
 // The item "fruitlink-playing" names the page that has the game; each page names itself at random.
 // clang-format off
 EM_JS(void, ClaimGame, (), {
@@ -52,10 +58,17 @@ namespace platform::web {
 
 void PlayingTab::Take() {
   ClaimGame();
+  gTakenElsewhere = false;
+  gReadAtMs = emscripten_get_now();
 }
 
 bool PlayingTab::TakenElsewhere() {
-  return ClaimedElsewhere() == 1;
+  const double nowMs = emscripten_get_now();
+  if (nowMs - gReadAtMs >= kReadEveryMs) {
+    gReadAtMs = nowMs;
+    gTakenElsewhere = ClaimedElsewhere() == 1;
+  }
+  return gTakenElsewhere;
 }
 
 void PlayingTab::ShowPlayingElsewhere(std::function<void()> playHere) {
