@@ -79,6 +79,11 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
     state.counters["p99 ms"] = milliseconds[milliseconds.size() * 99 / 100];
   }
 }
-BENCHMARK(BM_PlayedLevelFrame)->Args({1082, 2402})->Args({541, 1201})->Iterations(1200)->Unit(benchmark::kMillisecond);
+// A phone's whole screen, and the half of it along each side that a slowed page draws.
+BENCHMARK(BM_PlayedLevelFrame)
+    ->Args({1082, 2402})
+    ->Args({541, 1201})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
