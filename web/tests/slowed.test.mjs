@@ -38,9 +38,11 @@ test('slowed six times, a level is drawn at fewer pixels, the next visit starts 
     assert.ok([0.75, 0.5].some((share) => Math.abs(lowered - full * share) <= 1), 'lowered to ' + lowered);
     await site.screenshot(page, size, 'slowed');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    // It may have gone on to half after the first change.
+    const ended = await canvasWidth();
     await page.reload();
     const menu = await site.waitForMenu(page);
-    assert.equal(menu.screen.w, lowered, 'the next visit starts at the share the last one ended with');
+    assert.equal(menu.screen.w, ended, 'the next visit starts at the share the last one ended with');
     assert.ok(lines.some((line) => /as at the end of the last visit/.test(line)), lines.join('\n'));
     await site.tapButton(page, 'Button/1');
     [tile] = (await site.waitForLevel(page)).cells;
