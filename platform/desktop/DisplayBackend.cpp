@@ -78,8 +78,8 @@ std::size_t DisplayBackend::TextureBudget() {
 
 // SDL's software renderer draws into the window's surface, all of which its presentation sends to the
 // screen; only the changed areas need to go. A GPU shows its whole back buffer.
-void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
-                             const std::vector<SDL_Rect>* changed) {
+void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed,
+                             bool /*newPictures*/) {
   if (changed == nullptr || !KeepsPicture(renderer)) {
     SDL_RenderPresent(renderer);
     return;

@@ -18,8 +18,9 @@ class DrawScale {
  public:
   // What the frame before a step drew. Only a frame that changed part of the screen tells how the page
   // copes with play: one that drew nothing costs nothing, and one that changed most of the screen (a
-  // scene's first frame, the curtain's fade) is slow on any phone for a moment.
-  enum class Frame { kNothing, kPart, kMost };
+  // scene's first frame, the curtain's fade) or made the first textures of pictures (a level's first
+  // banner and burst) is slow on any phone for a moment.
+  enum class Frame { kNothing, kPart, kMost, kNewPictures };
 
   static constexpr std::array<double, 3> kScales{1.0, 0.75, 0.5};
   // A step later than this many display intervals after the last is late.

@@ -60,7 +60,10 @@ class DisplayBackend {
   static std::size_t TextureBudget();
   // Shows the renderer's frame. `changed` (window pixels) holds what differs from the frame shown
   // before, null when all may differ: with SDL's software renderer only those areas go to the screen.
-  static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed);
+  // `newPictures`: the frame made textures of pictures drawn for the first time, which is slow once on
+  // any phone (the browser does not time its next step).
+  static void Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed,
+                      bool newPictures);
 };
 
 }  // namespace platform

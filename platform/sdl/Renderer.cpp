@@ -35,7 +35,9 @@ bool Renderer::Draw(const Scene& scene, int screenWidth, int screenHeight, doubl
     mSceneName = scene.Name();
     mExecutor.NewScene();
   }
+  const std::size_t shownBefore = mExecutor.Counts().firstShowings;
   mBuilder.Build(scene, screenWidth, screenHeight, mCommands);
+  mShowedNewPictures = mExecutor.Counts().firstShowings != shownBefore;
   // The listed copies hold what this frame draws; the rest may go.
   mExecutor.LetGoOfUnused();
   // A scrolled list's pixels are shifted only where the target's pixels can be reached.

@@ -41,6 +41,8 @@ class Renderer {
   void Invalidate() { mDamage.Forget(); }
   // The screen areas the last drawn frame changed, in screen pixels; none when it drew the whole screen.
   const std::optional<std::vector<PixelRect>>& DrawnAreas() const { return mDrawnAreas; }
+  // Whether the last frame drew a picture for the first time (SdlExecutor::Made::firstShowings).
+  bool ShowedNewPictures() const { return mShowedNewPictures; }
   // The pixels of an offscreen target, where a scrolled list's pixels are shifted (see SdlExecutor).
   void SetTargetSurface(SDL_Surface* surface) { mExecutor.SetTargetSurface(surface); }
   // What the textures it draws from hold, and what has been made for them so far.
@@ -62,6 +64,7 @@ class Renderer {
   std::string mSceneName;
   std::vector<DrawCommand> mCommands;
   std::optional<std::vector<PixelRect>> mDrawnAreas;
+  bool mShowedNewPictures = false;
 };
 
 }  // namespace platform

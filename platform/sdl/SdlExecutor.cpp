@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -182,6 +183,7 @@ TextureHandle SdlExecutor::Own(const Sprite& sprite) {
                                   : "could not be uploaded: " + std::string(SDL_GetError())));
     return {};
   }
+  mMade.firstShowings += std::exchange(info.shown, true) ? 0 : 1;
   return mStore.Insert(key, {texture, sprite.width, sprite.height, info.look.opaque, {}}).texture;
 }
 
@@ -218,6 +220,7 @@ std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int 
   if (!texture)
     return std::nullopt;
   ++mMade.resizes;
+  mMade.firstShowings += std::exchange(info.shown, true) ? 0 : 1;
   if (whole) {
     const std::array<int, 2> size{width, height};
     const bool again = std::find(info.sizesMade.begin(), info.sizesMade.end(), size) != info.sizesMade.end();

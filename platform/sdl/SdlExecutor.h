@@ -34,6 +34,8 @@ class SdlExecutor : public Pictures {
     // Resized copies and parts, and of those the whole copies at a size made before and let go since.
     std::size_t resizes = 0;
     std::size_t resizesAgain = 0;
+    // Sprites drawn for the first time: their first texture or resized copy made.
+    std::size_t firstShowings = 0;
   };
 
   SdlExecutor(SDL_Renderer* target, std::size_t budgetBytes);
@@ -83,8 +85,10 @@ class SdlExecutor : public Pictures {
     bool resized = false;
     // The last frame that asked for a resized copy of it.
     std::uint64_t askedFrame = 0;
-    // For Made: whether its pixels were taken before, and the sizes of the whole copies made.
+    // For Made: whether its pixels were taken before, whether a texture of it was made, and the sizes of
+    // the whole copies made.
     bool decoded = false;
+    bool shown = false;
     std::vector<std::array<int, 2>> sizesMade;
   };
 

@@ -126,7 +126,8 @@ void SdlPresentation::Draw() {
   // An unchanged frame is still on the screen.
   if (mWindow && drawn) {
     const bool onlyChanged = !std::exchange(mPresentAll, false) && mRenderer && mRenderer->DrawnAreas();
-    mWindow->Present(onlyChanged ? &*mRenderer->DrawnAreas() : nullptr);
+    mWindow->Present(onlyChanged ? &*mRenderer->DrawnAreas() : nullptr,
+                     mRenderer && mRenderer->ShowedNewPictures());
   }
 }
 

@@ -94,13 +94,13 @@ std::optional<ScreenSize> Window::FollowDisplay() {
   return size;
 }
 
-void Window::Present(const std::vector<PixelRect>* changed) {
+void Window::Present(const std::vector<PixelRect>* changed, bool newPictures) {
   if (mRenderer == nullptr)
     return;
   const Placement place = PlacementOf(mRenderer);
   if (changed == nullptr) {
     const std::vector<SDL_Rect> whole{place.output};
-    DisplayBackend::Present(mWindow, mRenderer, &whole);
+    DisplayBackend::Present(mWindow, mRenderer, &whole, newPictures);
     return;
   }
   const SDL_Rect& view = place.view;
@@ -118,7 +118,7 @@ void Window::Present(const std::vector<PixelRect>* changed) {
     if (SDL_IntersectRect(&area, &place.output, &clipped) == SDL_TRUE)
       areas.push_back(clipped);
   }
-  DisplayBackend::Present(mWindow, mRenderer, &areas);
+  DisplayBackend::Present(mWindow, mRenderer, &areas, newPictures);
 }
 
 PixelImage Window::ReadPixels() const {

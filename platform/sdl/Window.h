@@ -42,8 +42,8 @@ class Window {
   // browser's canvas after a rotation) and returns it; nothing when it stays.
   std::optional<ScreenSize> FollowDisplay();
   // Shows the frame drawn; `changed` (screen pixels) holds what differs from the frame shown before, or
-  // is null when all may differ.
-  void Present(const std::vector<PixelRect>* changed);
+  // is null when all may differ; `newPictures` as for DisplayBackend::Present.
+  void Present(const std::vector<PixelRect>* changed, bool newPictures);
   // The game's area of the frame being drawn (before Present), at its size in window pixels.
   PixelImage ReadPixels() const;
 

@@ -330,9 +330,9 @@ std::size_t DisplayBackend::TextureBudget() {
 
 // SDL's own presentation copies the whole surface into the canvas on every frame; at a phone's
 // resolution that costs more than drawing what changed.
-void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer,
-                             const std::vector<SDL_Rect>* changed) {
-  LastFrame() = FrameOf(window, changed);
+void DisplayBackend::Present(SDL_Window* window, SDL_Renderer* renderer, const std::vector<SDL_Rect>* changed,
+                             bool newPictures) {
+  LastFrame() = newPictures ? DrawScale::Frame::kNewPictures : FrameOf(window, changed);
   SDL_Surface* surface = changed != nullptr && IsSoftware(renderer) ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     SDL_RenderPresent(renderer);

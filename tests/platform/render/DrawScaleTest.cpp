@@ -44,6 +44,8 @@ TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
       {"steps paced on a 144 Hz display", {{2.0 / 144}, {3.0 / 144}}},
       {"scenes made between quick frames", {{kFrame}, {kFrame}, {kFrame}, {0.4}, {kFrame}, {1.5}}},
       {"a curtain's fade over the whole screen, slow every frame", {{3 * kFrame, Frame::kMost}}},
+      {"a level's first pictures made, between quick frames",
+       {{kFrame}, {kFrame}, {4 * kFrame, Frame::kNewPictures}}},
       {"a slow page that draws nothing", {{3 * kFrame, Frame::kNothing}}},
   };
   for (const Case& c : cases) {

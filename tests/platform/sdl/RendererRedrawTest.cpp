@@ -382,6 +382,29 @@ TEST_F(RendererRedraw, ResizesAPictureAtOnceUnlessItIsChangingSize) {
   }
 }
 
+// Only a picture's first texture marks a frame as showing a new picture: not its other sizes, nor a
+// second object showing it; another picture does again.
+TEST_F(RendererRedraw, TellsTheFramesThatShowAPictureForTheFirstTime) {
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(renderer.ShowedNewPictures());
+  SceneObject* second = engine.GetScene().CreateObject("Second", engine.GetScene().FindByName("Canvas"));
+  second->SetLocalPosition({0, 100, 0});
+  auto* other = second->AddComponent<Image>();
+  other->mSprite = image->mSprite;
+  other->mSize = {48, 48};
+  Draw();
+  EXPECT_FALSE(renderer.ShowedNewPictures()) << "a second object at another size";
+  image->mSize = {40, 40};
+  Draw();
+  Draw();
+  EXPECT_FALSE(renderer.ShowedNewPictures()) << "a new size of the same picture";
+  other->mSprite = Checker(64);
+  Draw();
+  EXPECT_TRUE(renderer.ShowedNewPictures()) << "another picture";
+  Draw();
+  EXPECT_FALSE(renderer.ShowedNewPictures()) << "nothing new";
+}
+
 // When the pixels cannot be read again the picture is not drawn, with one error line, and nothing fails.
 TEST_F(RendererRedraw, APictureWhosePixelsAreGoneIsLeftOut) {
   const auto sprite = std::make_shared<Sprite>();
