@@ -30,21 +30,28 @@ namespace {
 constexpr int kPortraitWidth = 9;
 constexpr int kPortraitHeight = 16;
 
-// The share of the canvas's device pixels drawn, lowered while the game's steps come late; a visit
-// starts from the share the last one ended with.
-DrawScale& Share() {
-  static DrawScale share = [] {
-    DrawScale kept;
-    const std::string saved = web::KeptDrawShare::Read();
-    if (saved.empty())
-      return kept;
-    if (!kept.Restore(saved))
-      Log::Error("The kept drawn share '" + saved + "' is not one the game draws at; it draws every pixel.");
-    else if (kept.Scale() < 1)
-      Log::Info("The game draws " + std::to_string(std::lround(kept.Scale() * 100)) +
-                " % of the canvas's pixels along each side, as at the end of the last visit.");
+// The log line of a change of the drawn share, ending in `when`.
+void LogShare(const DrawScale& share, const std::string& when) {
+  Log::Info("The game draws " + std::to_string(std::lround(share.Scale() * 100)) +
+            " % of the canvas's pixels along each side" + when + ".");
+}
+
+// The share a visit starts from: the one the last visit ended with.
+DrawScale StartingShare() {
+  DrawScale kept;
+  const std::string saved = web::KeptDrawShare::Read();
+  if (saved.empty())
     return kept;
-  }();
+  if (!kept.Restore(saved))
+    Log::Error("The kept drawn share '" + saved + "' is not one the game draws at; it draws every pixel.");
+  else if (kept.Scale() < 1)
+    LogShare(kept, ", as at the end of the last visit");
+  return kept;
+}
+
+// The share of the canvas's device pixels drawn, lowered while the game's steps come late.
+DrawScale& Share() {
+  static DrawScale share = StartingShare();
   return share;
 }
 
@@ -97,8 +104,7 @@ void CountStep() {
   const int rate = Engine::HasCurrent() ? Engine::Current().GetClock().targetFrameRate : 60;
   const DrawScale::Frame frame = std::exchange(LastFrame(), DrawScale::Frame::kNothing);
   if (Share().Step(gap, frame, rate)) {
-    Log::Info("The game draws " + std::to_string(std::lround(Share().Scale() * 100)) +
-              " % of the canvas's pixels along each side from now on.");
+    LogShare(Share(), " from now on");
     web::KeptDrawShare::Write(Share().Saved());
   }
 }
