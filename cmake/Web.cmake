@@ -11,9 +11,11 @@ foreach(var FRUITLINK_WEB_SDL2 FRUITLINK_WEB_SQLITE3 FRUITLINK_WEB_ASSETS)
   endif()
 endforeach()
 
-# The engine catches what a hook throws, so exceptions stay on at compile and link.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The engine catches what a hook throws, so exceptions stay on at compile and link: WebAssembly's own
+# (every browser since 2022), which cost nothing until one is thrown. Emscripten's JavaScript ones route
+# every call that may throw through JavaScript, a tenth of a frame's work on a slow phone.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Header-only libraries from the machine's include folder, staged alone: the whole of /usr/include
 # would bring the host's C library headers in.
