@@ -194,18 +194,23 @@ std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int 
                        height, whole ? PixelRect{} : part};
   SpriteInfo& info = mSprites[sprite.id.Value()];
   // Only a picture last asked for in the frame before may be changing size: one not drawn then is
-  // appearing, and one already drawn in this frame at another size is a second object showing it.
+  // appearing, and one already drawn in this frame at another size is a second object showing it,
+  // unless it was asked at a new size in the frame before too: then one of the objects showing it (a
+  // tile of a fruit that others show) is changing size.
   const bool appears = info.askedFrame + 1 != mFrame;
   info.askedFrame = mFrame;
   if (const TextureStore::Entry* entry = mStore.Find(key))
     return Texture{entry->texture, entry->width, entry->height, entry->opaque};
+  const bool changing = info.newSizeFrame + 1 == mFrame;
+  if (info.resized)
+    info.newSizeFrame = mFrame;
   // A size seen for the first time may be a frame of a scale animation, which never repeats it: only a
   // size that holds for a second frame is worth a copy of its own. A part is always made, since SDL's
   // own way costs far more. A picture's first size, or its size where it appears again or a page shows
   // it at another size, gets its copy at once, so that a picture that never changes size needs no
   // texture at its own size at all.
   const bool firstSize =
-      (!info.resized || appears) &&
+      (!info.resized || (appears && !changing)) &&
       !mStore.Contains({sprite.id.Value(), PictureKey::Kind::kOwn, sprite.width, sprite.height, {}});
   if (whole && !firstSize && mSizesBefore.count(key) == 0) {
     mSizesNow.insert(key);

@@ -334,8 +334,9 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
 }
 
 // A picture that changes size may be a frame of an animation: it is stretched until a size holds for a
-// second frame. One that another object shows at a second size, or that appears again at a new size (a
-// page opened over another), gets its resized copy at once.
+// second frame, also while another object shows it at a size that stays. One that another object shows
+// at a second size, or that appears again at a new size (a page opened over another), gets its resized
+// copy at once.
 TEST_F(RendererRedraw, ResizesAPictureAtOnceUnlessItIsChangingSize) {
   ASSERT_TRUE(Draw());
   ASSERT_EQ(renderer.Made().resizes, 1u);
@@ -371,6 +372,17 @@ TEST_F(RendererRedraw, ResizesAPictureAtOnceUnlessItIsChangingSize) {
          second->SetActive(true);
        },
        1},
+      {"the second one grows on (an animation's frame, while the first stays)",
+       [&] {
+         other->mSize = {60, 60};
+       },
+       0},
+      {"and on",
+       [&] {
+         other->mSize = {62, 62};
+       },
+       0},
+      {"its size holds", [] {}, 1},
   };
   for (const Step& step : steps) {
     const std::size_t before = renderer.Made().resizes;
