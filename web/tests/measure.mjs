@@ -111,6 +111,7 @@ async function levelFrames(page, touching) {
     requestAnimationFrame(step);
   }, kFrames);
   const startFrames = (await site.state(page)).frames;
+  const offset = await site.canvasOffset(page);
   // The hook is read once per batch of pairs (a read costs the page about 9 ms): pairs that link stay
   // linkable while other tiles go, so every disjoint linkable pair of one reading is touched in turn.
   const framesSoFar = () => page.evaluate(() => window.__frames.length);
@@ -119,9 +120,9 @@ async function levelFrames(page, touching) {
     if (pairs.length === 0)
       await page.waitForTimeout(200);
     for (const [a, b] of pairs) {
-      await site.touch(page, a.x, a.y);
+      await site.touch(page, a.x, a.y, undefined, offset);
       await page.waitForTimeout(120);
-      await site.touch(page, b.x, b.y);
+      await site.touch(page, b.x, b.y, undefined, offset);
       await page.waitForTimeout(250);
       if ((await framesSoFar()) > kFrames)
         break;
@@ -228,6 +229,7 @@ async function levelMap(browser, server) {
     opens.push(Math.max(...open.frameWorkMs.slice(-built)));
     await frames(30);
     const startFrames = (await site.state(page)).frames;
+  const offset = await site.canvasOffset(page);
     await page.evaluate(() => {
       window.__frames = [];
       window.__stopFrames = false;
@@ -342,6 +344,7 @@ async function throttledLevel(browser, server, rate, gpu) {
     while (!(await inTime()) && Date.now() < end)
       await page.waitForTimeout(250);
     const startTo = await now();
+    const offset = await site.canvasOffset(page);
     let profile = null;
     if (kProfile) {
       await cdp.send('Profiler.enable');
@@ -372,9 +375,9 @@ async function throttledLevel(browser, server, rate, gpu) {
       await page.waitForTimeout(600);
       const from = await now();
       for (const [a, b] of pairs) {
-        await site.touch(page, a.x, a.y);
+        await site.touch(page, a.x, a.y, undefined, offset);
         await page.waitForTimeout(120);
-        await site.touch(page, b.x, b.y);
+        await site.touch(page, b.x, b.y, undefined, offset);
         await page.waitForTimeout(250);
       }
       windows.push([from, await now()]);

@@ -156,11 +156,13 @@ export function findButton(s, name) {
 }
 
 // A finger held for a few frames at a canvas place (CSS pixels from its top-left), as a player taps;
-// an engine's page taps with what its engine offers.
-export async function touch(page, x, y, holdMs = 50) {
+// an engine's page taps with what its engine offers. Given the canvas's offset (canvasOffset), chromium
+// is not asked for the canvas's place first: that asking costs the page's main thread more than the
+// touch, which a measure of a slowed page must not count.
+export async function touch(page, x, y, holdMs = 50, offset = null) {
   if (typeof page.pointerTap === 'function')
     return page.pointerTap(x, y, holdMs);
-  await fingerDown(page, x, y);
+  await fingerDown(page, x, y, offset);
   await page.waitForTimeout(holdMs);
   await fingerUp(page);
 }
@@ -174,8 +176,8 @@ export function canvasOffset(page) {
 }
 
 // The two halves of a touch in chromium, for tests that choose what happens between them.
-export async function fingerDown(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
+export async function fingerDown(page, x, y, offset = null) {
+  const box = offset || (await page.locator('#canvas').boundingBox());
   const point = { x: box.x + x, y: box.y + y, radiusX: 4, radiusY: 4, force: 1, id: 0 };
   await (await touchSession(page)).send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
 }
