@@ -13,7 +13,7 @@ endforeach()
 
 # The engine catches what a hook throws, so exceptions stay on at compile and link: WebAssembly's own
 # (every browser since 2022), which cost nothing until one is thrown. Emscripten's JavaScript ones route
-# every call that may throw through JavaScript, a tenth of a frame's work on a slow phone.
+# every call that may throw through JavaScript: some 4 % of a slowed page's main thread.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 

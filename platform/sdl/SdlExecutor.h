@@ -83,8 +83,8 @@ class SdlExecutor : public Pictures {
     // It has had a resized copy: a picture that changes size is drawn from its own texture while a new
     // size is first seen.
     bool resized = false;
-    // The last frame that asked for a resized copy of it, and the last that asked for one at a size not
-    // kept after it had had one.
+    // The last frame that asked for a resized copy of it, and the last that asked for one at a size it
+    // had no copy of, once it had had one.
     std::uint64_t askedFrame = 0;
     std::uint64_t newSizeFrame = 0;
     // For Made: whether its pixels were taken before, whether a texture of it was made, and the sizes of

@@ -229,7 +229,6 @@ async function levelMap(browser, server) {
     opens.push(Math.max(...open.frameWorkMs.slice(-built)));
     await frames(30);
     const startFrames = (await site.state(page)).frames;
-  const offset = await site.canvasOffset(page);
     await page.evaluate(() => {
       window.__frames = [];
       window.__stopFrames = false;
