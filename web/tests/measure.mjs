@@ -99,6 +99,14 @@ function medianSteps(starts) {
   return Object.fromEntries(rows.sort((a, b) => a[1] - b[1]).map(([name, t]) => [name, +t.toFixed(1)]));
 }
 
+// A pair touched as a quick player does, at the canvas offset read once (site.touch).
+async function touchPair(page, [a, b], offset) {
+  await site.touch(page, a.x, a.y, undefined, offset);
+  await page.waitForTimeout(120);
+  await site.touch(page, b.x, b.y, undefined, offset);
+  await page.waitForTimeout(250);
+}
+
 // requestAnimationFrame intervals and the game's own work per frame, over kFrames frames of a level.
 async function levelFrames(page, touching) {
   await page.evaluate((count) => {
@@ -119,11 +127,8 @@ async function levelFrames(page, touching) {
     const pairs = touching ? disjoint(site.linkablePairs(await site.state(page))) : [];
     if (pairs.length === 0)
       await page.waitForTimeout(200);
-    for (const [a, b] of pairs) {
-      await site.touch(page, a.x, a.y, undefined, offset);
-      await page.waitForTimeout(120);
-      await site.touch(page, b.x, b.y, undefined, offset);
-      await page.waitForTimeout(250);
+    for (const pair of pairs) {
+      await touchPair(page, pair, offset);
       if ((await framesSoFar()) > kFrames)
         break;
     }
@@ -373,12 +378,8 @@ async function throttledLevel(browser, server, rate, gpu) {
       // unslowed, 1 % of the frames measured came late that way. The touches start once that has passed.
       await page.waitForTimeout(600);
       const from = await now();
-      for (const [a, b] of pairs) {
-        await site.touch(page, a.x, a.y, undefined, offset);
-        await page.waitForTimeout(120);
-        await site.touch(page, b.x, b.y, undefined, offset);
-        await page.waitForTimeout(250);
-      }
+      for (const pair of pairs)
+        await touchPair(page, pair, offset);
       windows.push([from, await now()]);
       const after = await read();
       last = after;
