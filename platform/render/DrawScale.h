@@ -22,7 +22,9 @@ class DrawScale {
   // banner and burst) is slow on any phone for a moment.
   enum class Frame { kNothing, kPart, kMost, kNewPictures };
 
-  static constexpr std::array<double, 3> kScales{1.0, 0.75, 0.5};
+  // Three eighths is about one pixel per CSS pixel on a phone, where a low-tier phone drawing in software
+  // keeps time.
+  static constexpr std::array<double, 4> kScales{1.0, 0.75, 0.5, 0.375};
   // A step later than this many display intervals after the last is late.
   static constexpr double kLate = 1.5;
   // This many late steps among the last kWindow counted ones lower the scale; counting then starts again.

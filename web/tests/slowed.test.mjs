@@ -38,7 +38,7 @@ test('slowed six times, a level is drawn at fewer pixels, the next visit starts 
     assert.ok([0.75, 0.5].some((share) => Math.abs(lowered - full * share) <= 1), 'lowered to ' + lowered);
     await site.screenshot(page, size, 'slowed');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    // It may have gone on to half after the first change.
+    // It may have gone on lower after the first change.
     const ended = await canvasWidth();
     await page.reload();
     const menu = await site.waitForMenu(page);

@@ -77,18 +77,18 @@ TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTi
   };
   run({{kFrame}}, 30);
   run(Play(true), 40);
-  EXPECT_EQ(seen, (std::vector<double>{0.75, 0.5}));
+  EXPECT_EQ(seen, (std::vector<double>{0.75, 0.5, 0.375}));
   // The lowest level stays while the page is slow, and idle steps do not count as keeping time.
   run(Play(true), 200);
   run({{kFrame, Frame::kNothing}}, 1200);
-  EXPECT_EQ(scale.Scale(), 0.5);
+  EXPECT_EQ(scale.Scale(), 0.375);
   // Ten seconds of drawn steps in time raise it a level, ten more another.
   seen.clear();
   run({{kFrame}}, 540);
-  EXPECT_EQ(scale.Scale(), 0.5);
+  EXPECT_EQ(scale.Scale(), 0.375);
   run({{kFrame}}, 100);
   run({{kFrame}}, 620);
-  EXPECT_EQ(seen, (std::vector<double>{0.75, 1.0}));
+  EXPECT_EQ(seen, (std::vector<double>{0.5, 0.75}));
 }
 
 TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
@@ -102,7 +102,7 @@ TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
       }
     }
     const std::vector<double> expected =
-        lateFrames == 1 ? std::vector<double>{0.75, 0.5} : std::vector<double>{0.5};
+        lateFrames == 1 ? std::vector<double>{0.75, 0.5, 0.375} : std::vector<double>{0.5, 0.375};
     EXPECT_EQ(seen, expected) << lateFrames;
   }
 }
@@ -111,15 +111,15 @@ TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
 TEST(DrawScale, AVisitStartsFromWhatTheLastOneSaved) {
   DrawScale slow;
   After(Play(true), 40, slow);
-  ASSERT_EQ(slow.Scale(), 0.5);
+  ASSERT_EQ(slow.Scale(), 0.375);
   DrawScale next;
   ASSERT_TRUE(next.Restore(slow.Saved()));
-  EXPECT_EQ(next.Scale(), 0.5);
+  EXPECT_EQ(next.Scale(), 0.375);
   EXPECT_EQ(next.Saved(), slow.Saved());
   // Ten seconds of steps in time raise it, as they would have the earlier one.
-  EXPECT_EQ(After({{kFrame}}, 640, next), 0.75);
+  EXPECT_EQ(After({{kFrame}}, 640, next), 0.5);
 
-  for (const char* saved : {"", "2", "2 ", "3 10", "1 5", "1 200", "1 10 ", "x 10", "-1 10", "1 1e1"}) {
+  for (const char* saved : {"", "2", "2 ", "4 10", "1 5", "1 200", "1 10 ", "x 10", "-1 10", "1 1e1"}) {
     DrawScale scale;
     EXPECT_FALSE(scale.Restore(saved)) << saved;
     EXPECT_EQ(scale.Scale(), 1.0) << saved;
