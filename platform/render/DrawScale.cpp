@@ -41,12 +41,22 @@ double DrawScale::MedianLateGap() const {
   return late[late.size() / 2];
 }
 
+bool DrawScale::KeepAtOrAbove(std::size_t lowest) {
+  mLowest = std::min(lowest, kScales.size() - 1);
+  if (mLevel <= mLowest)
+    return false;
+  mLevel = mLowest;
+  mGaps.clear();
+  mCalm = 0;
+  return true;
+}
+
 bool DrawScale::Lower(std::size_t levels) {
   mGaps.clear();
   mCalm = 0;
-  if (mLevel + 1 >= kScales.size())
+  if (mLevel >= mLowest)
     return false;
-  mLevel = std::min(mLevel + levels, kScales.size() - 1);
+  mLevel = std::min(mLevel + levels, mLowest);
   if (mSinceRaise >= 0 && mSinceRaise < kRelapseSeconds)
     mCalmNeeded = std::min(2 * mCalmNeeded, kLongestCalmSeconds);
   mSinceRaise = -1;

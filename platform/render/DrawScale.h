@@ -25,6 +25,8 @@ class DrawScale {
   // Three eighths is about one pixel per CSS pixel on a phone, where a low-tier phone drawing in software
   // keeps time.
   static constexpr std::array<double, 4> kScales{1.0, 0.75, 0.5, 0.375};
+  // The lowest level where a GPU draws: below half the page's own work hardly shrinks with the pixels.
+  static constexpr std::size_t kLowestOnGpu = 2;
   // A step later than this many display intervals after the last is late.
   static constexpr double kLate = 1.5;
   // This many late steps among the last kWindow counted ones lower the scale; counting then starts again.
@@ -49,6 +51,9 @@ class DrawScale {
   // the scale.
   bool Step(double gapSeconds, Frame frame, int targetFrameRate);
   double Scale() const { return kScales[mLevel]; }
+  // From now on the scale goes no lower than this level (kScales' last by default); true when the scale
+  // was lower and is raised to it.
+  bool KeepAtOrAbove(std::size_t lowest);
 
   // The level and the calm a level up waits for, as text for the page's next visit: a phone too slow for
   // every pixel is so next time too, and need not find that out again in the middle of play.
@@ -62,6 +67,7 @@ class DrawScale {
   bool Raise();
 
   std::size_t mLevel = 0;
+  std::size_t mLowest = kScales.size() - 1;
   // The shortest gap so far: a display slower than the game's rate (30 Hz) never steps sooner, so its
   // steps are not late, while a slow page on a faster display has stepped in time now and then.
   double mShortest = 0;

@@ -107,6 +107,21 @@ TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
   }
 }
 
+// Where a GPU draws, a slow page goes no lower than half, and a visit that starts lower comes up to it.
+TEST(DrawScale, AGpuPageGoesNoLowerThanHalf) {
+  DrawScale gpu;
+  EXPECT_FALSE(gpu.KeepAtOrAbove(DrawScale::kLowestOnGpu));
+  EXPECT_EQ(After(Play(true), 200, gpu), 0.5);
+
+  DrawScale software;
+  After(Play(true), 200, software);
+  ASSERT_EQ(software.Scale(), 0.375);
+  DrawScale restored;
+  ASSERT_TRUE(restored.Restore(software.Saved()));
+  EXPECT_TRUE(restored.KeepAtOrAbove(DrawScale::kLowestOnGpu));
+  EXPECT_EQ(restored.Scale(), 0.5);
+}
+
 // The next visit starts where this one ended: at its level, and as wary of a level up.
 TEST(DrawScale, AVisitStartsFromWhatTheLastOneSaved) {
   DrawScale slow;
