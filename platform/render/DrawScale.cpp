@@ -19,10 +19,12 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
     return false;
   const double interval = std::max(1.0 / (targetFrameRate > 0 ? targetFrameRate : 60), mShortest);
   mGaps.push_back(gapSeconds / interval);
-  if (mGaps.size() > static_cast<std::size_t>(kWindow))
+  if (mGaps.size() > static_cast<std::size_t>(kSlowWindow))
     mGaps.pop_front();
-  const auto lateSteps = std::count_if(mGaps.begin(), mGaps.end(), [](double gap) { return gap > kLate; });
-  if (lateSteps >= kLateSteps)
+  const auto isLate = [](double gap) { return gap > kLate; };
+  const auto recent = mGaps.end() - std::min<std::ptrdiff_t>(std::ssize(mGaps), kWindow);
+  const auto lateSteps = std::count_if(recent, mGaps.end(), isLate);
+  if (lateSteps >= kLateSteps || std::count_if(mGaps.begin(), mGaps.end(), isLate) >= kSlowLateSteps)
     return Lower(MedianLateGap() >= kVeryLate ? 2 : 1);
   // Only the time around drawn steps counts as calm: an idle page tells nothing.
   mCalm = lateSteps > kCalmLateSteps ? 0 : mCalm + std::min(mSinceCounted, kCoverSeconds);
@@ -39,6 +41,12 @@ double DrawScale::MedianLateGap() const {
     return 0;
   std::nth_element(late.begin(), late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2), late.end());
   return late[late.size() / 2];
+}
+
+void DrawScale::StartLow(double pixelsPerPoint) {
+  mLevel = 0;
+  while (mLevel < mLowest && kScales[mLevel + 1] * pixelsPerPoint >= kSharpEnough)
+    ++mLevel;
 }
 
 bool DrawScale::KeepAtOrAbove(std::size_t lowest) {

@@ -11,7 +11,8 @@ namespace platform {
 // The share of the display's pixels (along each side) that the game draws, as on a phone whose processor
 // cannot fill its screen at the game's frame rate: all of them while its steps keep time; fewer, a level
 // at a time, while too many steps come late after frames that changed part of the screen; a level back
-// up once such frames have kept time for a while. Fewer pixels make both the drawing and the browser's
+// up once such frames have kept time for a while. A page drawing in software may start low and rise
+// instead, not finding its level in the middle of play. Fewer pixels make both the drawing and the browser's
 // copy of the canvas cheaper, but each change remakes every picture at the new size: a level up that
 // soon proves too slow doubles the wait before the next try, so a phone on the edge settles.
 class DrawScale {
@@ -25,13 +26,18 @@ class DrawScale {
   // Three eighths is about one pixel per CSS pixel on a phone, where a low-tier phone drawing in software
   // keeps time.
   static constexpr std::array<double, 4> kScales{1.0, 0.75, 0.5, 0.375};
+  // The fewest pixels per point StartLow draws: three eighths on a phone of 2.625.
+  static constexpr double kSharpEnough = 0.95;
   // The lowest level where a GPU draws: below half the page's own work hardly shrinks with the pixels.
   static constexpr std::size_t kLowestOnGpu = 2;
   // A step later than this many display intervals after the last is late.
   static constexpr double kLate = 1.5;
-  // This many late steps among the last kWindow counted ones lower the scale; counting then starts again.
+  // This many late steps among the last kWindow counted ones lower the scale, or kSlowLateSteps among the
+  // last kSlowWindow (a page that misses a frame every second or so); counting then starts again.
   static constexpr int kLateSteps = 6;
   static constexpr int kWindow = 30;
+  static constexpr int kSlowLateSteps = 4;
+  static constexpr int kSlowWindow = 300;
   // Late steps whose median gap is this many display intervals or more lower it two levels at once: such
   // a page needs far fewer pixels, and each change costs slow frames of its own.
   static constexpr double kVeryLate = 2.75;
@@ -54,6 +60,10 @@ class DrawScale {
   // From now on the scale goes no lower than this level (kScales' last by default); true when the scale
   // was lower and is raised to it.
   bool KeepAtOrAbove(std::size_t lowest);
+
+  // Starts at the lowest level that still draws about one pixel per point of a display with
+  // `pixelsPerPoint` (its device pixel ratio), for a page that cannot yet tell how it copes.
+  void StartLow(double pixelsPerPoint);
 
   // The level and the calm a level up waits for, as text for the page's next visit: a phone too slow for
   // every pixel is so next time too, and need not find that out again in the middle of play.

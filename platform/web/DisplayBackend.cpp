@@ -36,12 +36,23 @@ void LogShare(const DrawScale& share, const std::string& when) {
             " % of the canvas's pixels along each side" + when + ".");
 }
 
-// The share a visit starts from: the one the last visit ended with.
+// Why the page draws in software (no WebGL, or WebGL on the CPU), or empty: asked once, since each
+// question makes a WebGL context.
+const std::string& SoftwareReasonOnce();
+
+// The share a visit starts from: the one the last visit ended with. A first visit drawing in software
+// starts low and rises while it keeps time: such a phone is often slow, and finding that out in play
+// costs a run of late frames and a remade picture at each level.
 DrawScale StartingShare() {
   DrawScale kept;
   const std::string saved = web::KeptDrawShare::Read();
-  if (saved.empty())
+  if (saved.empty()) {
+    if (!SoftwareReasonOnce().empty()) {
+      kept.StartLow(emscripten_get_device_pixel_ratio());
+      LogShare(kept, " to start with, drawing in software");
+    }
     return kept;
+  }
   if (!kept.Restore(saved))
     Log::Error("The kept drawn share '" + saved + "' is not one the game draws at; it draws every pixel.");
   else if (kept.Scale() < 1)
@@ -268,6 +279,19 @@ void MakeOpaque(const SDL_Surface& surface, const SDL_Rect& area) {
   }
 }
 
+const std::string& SoftwareReasonOnce() {
+  static const std::string reason = [] {
+    const std::unique_ptr<char, void (*)(void*)> name(CpuWebGlName(), std::free);
+    const std::string text(name.get());
+    if (text == "none")
+      return std::string("no WebGL");
+    if (!text.empty())
+      return "the browser's WebGL runs on the CPU (" + text + ")";
+    return std::string();
+  }();
+  return reason;
+}
+
 }  // namespace
 
 // Not resizable for SDL: its own resize handling would set the canvas back to its CSS size; Follow
@@ -279,13 +303,7 @@ WindowPlacement DisplayBackend::Place(int, int, bool) {
 }
 
 std::string DisplayBackend::SoftwareReason() {
-  const std::unique_ptr<char, void (*)(void*)> name(CpuWebGlName(), std::free);
-  const std::string text(name.get());
-  if (text == "none")
-    return "no WebGL";
-  if (!text.empty())
-    return "the browser's WebGL runs on the CPU (" + text + ")";
-  return "";
+  return SoftwareReasonOnce();
 }
 
 SDL_Renderer* DisplayBackend::AcceleratedRenderer(SDL_Window* window) {

@@ -81,6 +81,7 @@ test('the WebGL path draws the menu, a level, the pause and the game-over panels
     const both = new BothPaths(await Promise.all(phones.map(async (phone, k) => {
       const page = await phone.newPage();
       await page.addInitScript(lockstep.holdFrames, 20261226);
+      await page.addInitScript(site.kEveryPixelKept.fn);
       if (k === 0)
         await page.addInitScript(kPhoneGpu.fn, kPhoneGpu.arg);
       return page.raw;

@@ -65,6 +65,9 @@ export function journey(shared, size, { initScripts = [], renderer, label } = {}
       assert.equal(menu.screen.h, Math.round(size.height * size.dpr * menu.drawScale));
       if (renderer)
         assert.equal(menu.renderer, renderer);
+      // Drawing in software, a first visit starts at about one pixel per CSS pixel.
+      if (menu.renderer === 'software' && size.dpr >= 2)
+        assert.ok(menu.drawScale * size.dpr >= 0.95 && menu.drawScale * size.dpr <= 1.5, 'drawn at ' + menu.drawScale);
       await site.waitForPage(page, 'the loading words to go', showing, { id: 'status', wanted: false }, 5000);
       await shot(page, 'menu');
     });

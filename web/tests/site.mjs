@@ -73,6 +73,14 @@ export async function phone(browser, size, options = {}) {
   });
 }
 
+// Runs in a page before its own scripts: its last visit drew every pixel in time, so that a page drawing
+// in software starts at them instead of low (a later item, the page's own, is kept).
+function keepEveryPixel() {
+  if (localStorage.getItem('fruitlink-draw-share') === null)
+    localStorage.setItem('fruitlink-draw-share', '0 10');
+}
+export const kEveryPixelKept = { fn: keepEveryPixel };
+
 // Every console error and uncaught page error from the moment it is called.
 export function consoleErrors(page) {
   const errors = [];
@@ -136,10 +144,12 @@ export async function waitForLevel(page, timeoutMs = 20000) {
 
 // A Chromium phone's page on level 1 of the first mode, with its console errors collected; the caller
 // closes `context`.
-export async function levelOnPhone(browser, url, size) {
+export async function levelOnPhone(browser, url, size, { initScripts = [] } = {}) {
   const context = await phone(browser, size);
   try {
     const page = await context.newPage();
+    for (const script of initScripts)
+      await page.addInitScript(script.fn, script.arg);
     const errors = consoleErrors(page);
     await page.goto(url);
     await waitForMenu(page);

@@ -10,7 +10,8 @@ const shared = servedSiteAndBrowser();
 test('slowed six times, a level is drawn at fewer pixels, the next visit starts at them, and every pixel is drawn again once the page is fast', async () => {
   const size = site.kSizes[1];
   const full = Math.round(size.width * size.dpr);
-  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size);
+  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size,
+                                                                      { initScripts: [site.kEveryPixelKept] });
   try {
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
@@ -59,7 +60,8 @@ test('slowed six times, a level is drawn at fewer pixels, the next visit starts 
 test('a mouse that rests on a tile while the page lowers its pixels presses that tile', async () => {
   const size = site.kSizes[1];
   const full = Math.round(size.width * size.dpr);
-  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size);
+  const { context, page, errors, level } = await site.levelOnPhone(shared.browser, shared.server.url, size,
+                                                                      { initScripts: [site.kEveryPixelKept] });
   try {
     const [first] = level.cells;
     const other = level.cells.find((cell) => cell.kind !== first.kind);

@@ -31,6 +31,13 @@ std::vector<Step> Play(bool slow, int lateFrames = 1) {
   return {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {slow ? (1 + lateFrames) * kFrame : kFrame}};
 }
 
+// In-time drawn steps, the last of every `steps` a frame late.
+std::vector<Step> MissingEvery(int pSteps) {
+  std::vector<Step> steps(pSteps, Step{kFrame});
+  steps.back().gap = 2 * kFrame;
+  return steps;
+}
+
 TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
   struct Case {
     const char* what;
@@ -38,8 +45,7 @@ TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
   };
   const Case cases[] = {
       {"60 Hz", {{kFrame}}},
-      {"a missed frame now and then",
-       {{kFrame}, {kFrame}, {kFrame}, {kFrame}, {kFrame}, {kFrame}, {2 * kFrame}}},
+      {"a missed frame every two seconds", MissingEvery(120)},
       {"a 30 Hz display", {{2 * kFrame}}},
       {"steps paced on a 144 Hz display", {{2.0 / 144}, {3.0 / 144}}},
       {"scenes made between quick frames", {{kFrame}, {kFrame}, {kFrame}, {0.4}, {kFrame}, {1.5}}},
@@ -54,14 +60,43 @@ TEST(DrawScale, KeepsEveryPixelWhileTheStepsAfterPartlyChangedFramesKeepTime) {
   }
 }
 
-TEST(DrawScale, AFewLateStepsInARowAreNotEnough) {
+TEST(DrawScale, AFewLateStepsInARowNowAndThenAreNotEnough) {
   DrawScale scale;
-  const std::vector<Step> burst(5, Step{3 * kFrame});
+  const std::vector<Step> burst(3, Step{3 * kFrame});
   for (int k = 0; k < 10; ++k) {
-    After({{kFrame}}, 30, scale);
+    After({{kFrame}}, 300, scale);
     After(burst, 1, scale);
   }
   EXPECT_EQ(scale.Scale(), 1.0);
+}
+
+// Too few late steps for a short window, but more than one a second or so: still a page that misses
+// frames in play.
+TEST(DrawScale, AFrameMissedEverySecondLowersIt) {
+  DrawScale scale;
+  EXPECT_EQ(After(MissingEvery(60), 5, scale), 0.75);
+}
+
+// A first visit drawing in software starts at about one pixel per point, and rises once it keeps time.
+TEST(DrawScale, StartsLowAtAboutOnePixelPerPoint) {
+  const struct {
+    double pixelsPerPoint;
+    double scale;
+  } cases[] = {{1, 1.0}, {1.5, 0.75}, {2, 0.5}, {2.625, 0.375}, {3.5, 0.375}};
+  for (const auto& c : cases) {
+    DrawScale scale;
+    scale.StartLow(c.pixelsPerPoint);
+    EXPECT_EQ(scale.Scale(), c.scale) << c.pixelsPerPoint;
+  }
+  DrawScale gpu;
+  gpu.KeepAtOrAbove(DrawScale::kLowestOnGpu);
+  gpu.StartLow(3);
+  EXPECT_EQ(gpu.Scale(), 0.5);
+
+  DrawScale fast;
+  fast.StartLow(2.625);
+  EXPECT_EQ(After({{kFrame}}, 640, fast), 0.5);
+  EXPECT_EQ(After({{kFrame}}, 1280, fast), 1.0);
 }
 
 TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTime) {
