@@ -24,7 +24,8 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   const auto isLate = [](double gap) { return gap > kLate; };
   const auto recent = mGaps.end() - std::min<std::ptrdiff_t>(std::ssize(mGaps), kWindow);
   const auto lateSteps = std::count_if(recent, mGaps.end(), isLate);
-  if (lateSteps >= kLateSteps || std::count_if(mGaps.begin(), mGaps.end(), isLate) >= kSlowLateSteps)
+  const bool oftenLate = !mOnGpu && std::count_if(mGaps.begin(), mGaps.end(), isLate) >= kSlowLateSteps;
+  if (lateSteps >= kLateSteps || oftenLate)
     return Lower(MedianLateGap() >= kVeryLate ? 2 : 1);
   // Only the time around drawn steps counts as calm: an idle page tells nothing.
   mCalm = lateSteps > kCalmLateSteps ? 0 : mCalm + std::min(mSinceCounted, kCoverSeconds);
@@ -45,15 +46,15 @@ double DrawScale::MedianLateGap() const {
 
 void DrawScale::StartLow(double pixelsPerPoint) {
   mLevel = 0;
-  while (mLevel < mLowest && kScales[mLevel + 1] * pixelsPerPoint >= kSharpEnough)
+  while (mLevel < Lowest() && kScales[mLevel + 1] * pixelsPerPoint >= kSharpEnough)
     ++mLevel;
 }
 
-bool DrawScale::KeepAtOrAbove(std::size_t lowest) {
-  mLowest = std::min(lowest, kScales.size() - 1);
-  if (mLevel <= mLowest)
+bool DrawScale::DrawnByGpu() {
+  mOnGpu = true;
+  if (mLevel <= Lowest())
     return false;
-  mLevel = mLowest;
+  mLevel = Lowest();
   mGaps.clear();
   mCalm = 0;
   return true;
@@ -62,9 +63,9 @@ bool DrawScale::KeepAtOrAbove(std::size_t lowest) {
 bool DrawScale::Lower(std::size_t levels) {
   mGaps.clear();
   mCalm = 0;
-  if (mLevel >= mLowest)
+  if (mLevel >= Lowest())
     return false;
-  mLevel = std::min(mLevel + levels, mLowest);
+  mLevel = std::min(mLevel + levels, Lowest());
   if (mSinceRaise >= 0 && mSinceRaise < kRelapseSeconds)
     mCalmNeeded = std::min(2 * mCalmNeeded, kLongestCalmSeconds);
   mSinceRaise = -1;

@@ -33,7 +33,8 @@ class DrawScale {
   // A step later than this many display intervals after the last is late.
   static constexpr double kLate = 1.5;
   // This many late steps among the last kWindow counted ones lower the scale, or kSlowLateSteps among the
-  // last kSlowWindow (a page that misses a frame every second or so); counting then starts again.
+  // last kSlowWindow (a page drawing in software that misses a frame every second or so); counting then
+  // starts again.
   static constexpr int kLateSteps = 6;
   static constexpr int kWindow = 30;
   static constexpr int kSlowLateSteps = 4;
@@ -57,9 +58,10 @@ class DrawScale {
   // the scale.
   bool Step(double gapSeconds, Frame frame, int targetFrameRate);
   double Scale() const { return kScales[mLevel]; }
-  // From now on the scale goes no lower than this level (kScales' last by default); true when the scale
-  // was lower and is raised to it.
-  bool KeepAtOrAbove(std::size_t lowest);
+  // From now on a GPU draws: the scale goes no lower than kLowestOnGpu, and only a run of late steps
+  // lowers it, since there the odd late step comes from the page's own work and not from its pixels.
+  // True when the scale was lower and is raised to it.
+  bool DrawnByGpu();
 
   // Starts at the lowest level that still draws about one pixel per point of a display with
   // `pixelsPerPoint` (its device pixel ratio), for a page that cannot yet tell how it copes.
@@ -75,9 +77,10 @@ class DrawScale {
   double MedianLateGap() const;
   bool Lower(std::size_t levels);
   bool Raise();
+  std::size_t Lowest() const { return mOnGpu ? kLowestOnGpu : kScales.size() - 1; }
 
   std::size_t mLevel = 0;
-  std::size_t mLowest = kScales.size() - 1;
+  bool mOnGpu = false;
   // The shortest gap so far: a display slower than the game's rate (30 Hz) never steps sooner, so its
   // steps are not late, while a slow page on a faster display has stepped in time now and then.
   double mShortest = 0;

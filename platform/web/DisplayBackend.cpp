@@ -311,7 +311,7 @@ SDL_Renderer* DisplayBackend::AcceleratedRenderer(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer != nullptr && WebGlKeepsPicture() == 0)
     Log::Info("The canvas's WebGL does not keep its picture: every frame is drawn whole.");
-  if (renderer != nullptr && Share().KeepAtOrAbove(DrawScale::kLowestOnGpu)) {
+  if (renderer != nullptr && Share().DrawnByGpu()) {
     LogShare(Share(), ", the fewest where the GPU draws");
     web::KeptDrawShare::Write(Share().Saved());
   }

@@ -70,11 +70,14 @@ TEST(DrawScale, AFewLateStepsInARowNowAndThenAreNotEnough) {
   EXPECT_EQ(scale.Scale(), 1.0);
 }
 
-// Too few late steps for a short window, but more than one a second or so: still a page that misses
-// frames in play.
-TEST(DrawScale, AFrameMissedEverySecondLowersIt) {
-  DrawScale scale;
-  EXPECT_EQ(After(MissingEvery(60), 5, scale), 0.75);
+// Too few late steps for a short window, but more than one a second or so: a page drawing in software
+// misses them for its pixels, one drawn by a GPU for its own work.
+TEST(DrawScale, AFrameMissedEverySecondLowersItInSoftwareOnly) {
+  DrawScale software;
+  EXPECT_EQ(After(MissingEvery(60), 5, software), 0.75);
+  DrawScale gpu;
+  gpu.DrawnByGpu();
+  EXPECT_EQ(After(MissingEvery(60), 50, gpu), 1.0);
 }
 
 // A first visit drawing in software starts at about one pixel per point, and rises once it keeps time.
@@ -89,7 +92,7 @@ TEST(DrawScale, StartsLowAtAboutOnePixelPerPoint) {
     EXPECT_EQ(scale.Scale(), c.scale) << c.pixelsPerPoint;
   }
   DrawScale gpu;
-  gpu.KeepAtOrAbove(DrawScale::kLowestOnGpu);
+  gpu.DrawnByGpu();
   gpu.StartLow(3);
   EXPECT_EQ(gpu.Scale(), 0.5);
 
@@ -145,7 +148,7 @@ TEST(DrawScale, StepsFarTooLateLowerItTwoLevelsAtOnce) {
 // Where a GPU draws, a slow page goes no lower than half, and a visit that starts lower comes up to it.
 TEST(DrawScale, AGpuPageGoesNoLowerThanHalf) {
   DrawScale gpu;
-  EXPECT_FALSE(gpu.KeepAtOrAbove(DrawScale::kLowestOnGpu));
+  EXPECT_FALSE(gpu.DrawnByGpu());
   EXPECT_EQ(After(Play(true), 200, gpu), 0.5);
 
   DrawScale software;
@@ -153,7 +156,7 @@ TEST(DrawScale, AGpuPageGoesNoLowerThanHalf) {
   ASSERT_EQ(software.Scale(), 0.375);
   DrawScale restored;
   ASSERT_TRUE(restored.Restore(software.Saved()));
-  EXPECT_TRUE(restored.KeepAtOrAbove(DrawScale::kLowestOnGpu));
+  EXPECT_TRUE(restored.DrawnByGpu());
   EXPECT_EQ(restored.Scale(), 0.5);
 }
 
