@@ -24,11 +24,14 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   const auto isLate = [](double gap) { return gap > kLate; };
   const auto recent = mGaps.end() - std::min<std::ptrdiff_t>(std::ssize(mGaps), kWindow);
   const auto lateSteps = std::count_if(recent, mGaps.end(), isLate);
-  const bool oftenLate = !mOnGpu && std::count_if(mGaps.begin(), mGaps.end(), isLate) >= kSlowLateSteps;
-  if (lateSteps >= kLateSteps || oftenLate)
+  // Where a GPU draws only the recent steps count; in software all those of the longer window do.
+  const auto slowLateSteps = mOnGpu ? 0 : std::count_if(mGaps.begin(), mGaps.end(), isLate);
+  if (lateSteps >= kLateSteps || slowLateSteps >= kSlowLateSteps)
     return Lower(MedianLateGap() >= kVeryLate ? 2 : 1);
-  // Only the time around drawn steps counts as calm: an idle page tells nothing.
-  mCalm = lateSteps > kCalmLateSteps ? 0 : mCalm + std::min(mSinceCounted, kCoverSeconds);
+  // Only the time around drawn steps counts as calm: an idle page tells nothing. A level up costs
+  // nearly twice the pixels, so in software a page that misses frames now and then is not calm.
+  const bool calm = lateSteps <= kCalmLateSteps && slowLateSteps <= kCalmLateSteps;
+  mCalm = calm ? mCalm + std::min(mSinceCounted, kCoverSeconds) : 0;
   mSinceCounted = 0;
   if (mCalm >= mCalmNeeded)
     return Raise();

@@ -33,21 +33,21 @@ class DrawScale {
   // A step later than this many display intervals after the last is late.
   static constexpr double kLate = 1.5;
   // This many late steps among the last kWindow counted ones lower the scale, or kSlowLateSteps among the
-  // last kSlowWindow (a page drawing in software that misses a frame every second or so); counting then
-  // starts again.
+  // last kSlowWindow (a page drawing in software that misses more than a frame in a hundred); counting
+  // then starts again.
   static constexpr int kLateSteps = 6;
   static constexpr int kWindow = 30;
-  static constexpr int kSlowLateSteps = 4;
-  static constexpr int kSlowWindow = 300;
+  static constexpr int kSlowLateSteps = 7;
+  static constexpr int kSlowWindow = 600;
   // Late steps whose median gap is this many display intervals or more lower it two levels at once: such
   // a page needs far fewer pixels, and each change costs slow frames of its own.
   static constexpr double kVeryLate = 2.75;
   // A gap this long is a pause (a scene being made, a hidden page), not a slow display.
   static constexpr double kPauseSeconds = 0.25;
-  // Seconds of calm (no more than kCalmLateSteps of the last kWindow counted steps late; longer than a
-  // slow phone's play goes without late pops) before a level up, each counted step covering at most
-  // kCoverSeconds since the one before; a level up lowered again within kRelapseSeconds doubles it, up
-  // to kLongestCalmSeconds.
+  // Seconds of calm (no more than kCalmLateSteps of the last kWindow counted steps late, and in software
+  // of the last kSlowWindow; longer than a slow phone's play goes without late pops) before a level up,
+  // each counted step covering at most kCoverSeconds since the one before; a level up lowered again
+  // within kRelapseSeconds doubles it, up to kLongestCalmSeconds.
   static constexpr double kCalmSeconds = 10;
   static constexpr int kCalmLateSteps = 1;
   static constexpr double kCoverSeconds = 0.25;

@@ -64,20 +64,32 @@ TEST(DrawScale, AFewLateStepsInARowNowAndThenAreNotEnough) {
   DrawScale scale;
   const std::vector<Step> burst(3, Step{3 * kFrame});
   for (int k = 0; k < 10; ++k) {
-    After({{kFrame}}, 300, scale);
+    After({{kFrame}}, 600, scale);
     After(burst, 1, scale);
   }
   EXPECT_EQ(scale.Scale(), 1.0);
 }
 
-// Too few late steps for a short window, but more than one a second or so: a page drawing in software
-// misses them for its pixels, one drawn by a GPU for its own work.
+// Too few late steps for a short window, but one a second: a page drawing in software misses them for
+// its pixels, one drawn by a GPU for its own work.
 TEST(DrawScale, AFrameMissedEverySecondLowersItInSoftwareOnly) {
   DrawScale software;
-  EXPECT_EQ(After(MissingEvery(60), 5, software), 0.75);
+  EXPECT_EQ(After(MissingEvery(60), 10, software), 0.75);
   DrawScale gpu;
   gpu.DrawnByGpu();
   EXPECT_EQ(After(MissingEvery(60), 50, gpu), 1.0);
+}
+
+// A frame missed now and then, too seldom to lower the level: in software the page keeps its level, since
+// one up would nearly double its pixels; where a GPU draws it goes up.
+TEST(DrawScale, InSoftwareTheOddMissedFrameKeepsTheLevel) {
+  DrawScale software;
+  software.StartLow(2);
+  EXPECT_EQ(After(MissingEvery(150), 20, software), 0.5);
+  DrawScale gpu;
+  gpu.DrawnByGpu();
+  gpu.StartLow(2);
+  EXPECT_EQ(After(MissingEvery(150), 20, gpu), 1.0);
 }
 
 // A first visit drawing in software starts at about one pixel per point, and rises once it keeps time.
