@@ -43,6 +43,27 @@ target_link_libraries(platform_web PRIVATE web_sqlite3)
 # No install tree in the browser: the page names the preloaded /assets on the command line.
 target_compile_definitions(app PRIVATE FRUITLINK_INSTALLED_ASSETS="assets")
 
+# The SIMD blend, a module of its own compiled by the clang under Emscripten and carried in the game's as
+# bytes: a browser without SIMD then refuses only it. build-web/wasm/blend.wasm is what the tests load.
+find_program(FRUITLINK_WASM_CLANG NAMES clang-14 clang REQUIRED)
+find_program(FRUITLINK_WASM_LD NAMES wasm-ld-14 wasm-ld REQUIRED)
+find_program(FRUITLINK_WASM_DIS wasm-dis REQUIRED)
+set(BLEND_SOURCE ${CMAKE_SOURCE_DIR}/platform/web/kernel/Blend.c)
+set(BLEND_KERNEL ${CMAKE_BINARY_DIR}/blend.wasm)
+set(BLEND_HEADER ${CMAKE_BINARY_DIR}/kernels/BlendKernel.h)
+add_custom_command(
+  OUTPUT ${BLEND_KERNEL} ${BLEND_HEADER}
+  COMMAND ${FRUITLINK_WASM_CLANG} --target=wasm32 -O3 -msimd128 -ffreestanding -nostdlib -Wall -Werror
+          -c -o ${CMAKE_BINARY_DIR}/blend.o ${BLEND_SOURCE}
+  COMMAND ${FRUITLINK_WASM_LD} --no-entry --import-memory --strip-all -o ${BLEND_KERNEL} ${CMAKE_BINARY_DIR}/blend.o
+  COMMAND ${CMAKE_COMMAND} -DKERNEL=${BLEND_KERNEL} -DHEADER=${BLEND_HEADER} -DNAME=kBlendKernel
+          -DDIS=${FRUITLINK_WASM_DIS} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedKernel.cmake
+  DEPENDS ${BLEND_SOURCE} ${CMAKE_SOURCE_DIR}/cmake/EmbedKernel.cmake
+  COMMENT "Building the SIMD blend"
+  VERBATIM)
+target_sources(platform_web PRIVATE ${BLEND_HEADER})
+target_include_directories(platform_web PRIVATE ${CMAKE_BINARY_DIR}/kernels)
+
 # The assets as the page loads them: the sounds as Ogg Vorbis where baked so, else as WAV, and the font
 # cut down to the game's characters.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS game/* toolkit/* app/* platform/* assets/*.json)

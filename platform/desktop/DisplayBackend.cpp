@@ -55,6 +55,13 @@ std::string DisplayBackend::EmulatedGpu(SDL_Renderer* renderer) {
   return "";
 }
 
+// SDL's own blits use the processor's vector instructions here already.
+bool DisplayBackend::BlendsQuickly() {
+  return false;
+}
+
+void DisplayBackend::Blend(const BlendJob&) {}
+
 std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current, ScreenSize shape) {
   int width = 0;
   int height = 0;

@@ -26,6 +26,19 @@ struct ScreenSize {
   bool operator==(const ScreenSize&) const = default;
 };
 
+// A picture's pixels blended onto the window's: four bytes a pixel in the same channel order, alpha last
+// in the picture, the window's opaque; rows `pitch` bytes apart. The picture's channels are first scaled
+// by `modulate`'s bytes (red, green, blue, alpha from the lowest).
+struct BlendJob {
+  std::uint8_t* under = nullptr;
+  int underPitch = 0;
+  const std::uint8_t* over = nullptr;
+  int overPitch = 0;
+  int width = 0;
+  int height = 0;
+  std::uint32_t modulate = 0xFFFFFFFF;
+};
+
 // The parts of the window that differ between the desktop and the browser.
 class DisplayBackend {
  public:
@@ -58,6 +71,10 @@ class DisplayBackend {
   // The bytes the renderer may keep for the pictures it draws from (textures, resized copies, decoded
   // pixels): a browser's memory is the page's, which a phone keeps small.
   static std::size_t TextureBudget();
+  // Whether Blend draws pictures onto the software renderer's pixels quicker than SDL's blits: in a
+  // browser with WebAssembly's SIMD, four pixels at a time; never on the desktop.
+  static bool BlendsQuickly();
+  static void Blend(const BlendJob& job);
   // Shows the renderer's frame. `changed` (window pixels) holds what differs from the frame shown
   // before, null when all may differ: with SDL's software renderer only those areas go to the screen.
   // `newPictures`: the frame made textures of pictures drawn for the first time, which is slow once on

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlExecutor.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Resample.h"
 #include "platform/render/Utf8.h"
+#include "platform/sdl/DisplayBackend.h"
 
 namespace platform {
 
@@ -101,6 +104,15 @@ bool IsWhole(const PixelRect& part, int width, int height) {
   return part.x == 0 && part.y == 0 && part.width == width && part.height == height;
 }
 
+// Whether two layouts of four bytes a pixel keep red, green and blue in the same bytes.
+bool SameChannels(Uint32 a, Uint32 b) {
+  int bits = 0;
+  Uint32 masks[2][4]{};
+  SDL_PixelFormatEnumToMasks(a, &bits, &masks[0][0], &masks[0][1], &masks[0][2], &masks[0][3]);
+  SDL_PixelFormatEnumToMasks(b, &bits, &masks[1][0], &masks[1][1], &masks[1][2], &masks[1][3]);
+  return masks[0][0] == masks[1][0] && masks[0][1] == masks[1][1] && masks[0][2] == masks[1][2];
+}
+
 }  // namespace
 
 SdlExecutor::SdlExecutor(SDL_Renderer* target, std::size_t budgetBytes)
@@ -113,6 +125,9 @@ SdlExecutor::SdlExecutor(SDL_Renderer* target, std::size_t budgetBytes)
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   mFormat = target != nullptr ? PreferredFormat(target, mSoftware) : Uint32{SDL_PIXELFORMAT_RGBA32};
   mOpaqueFormat = mSoftware ? OpaqueFormat(target, mFormat) : mFormat;
+  // The quick blend reads the alpha from each pixel's last byte.
+  mQuickBlend = mSoftware && (mFormat == SDL_PIXELFORMAT_RGBA32 || mFormat == SDL_PIXELFORMAT_BGRA32) &&
+                DisplayBackend::BlendsQuickly();
 }
 
 SdlExecutor::~SdlExecutor() {
@@ -338,8 +353,9 @@ TextureHandle SdlExecutor::MakeResized(const std::uint8_t* rgba, int width, int 
 }
 
 TextureHandle SdlExecutor::Create(int width, int height, const std::uint8_t* pixels, bool opaque) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  // A streaming texture's pixels can be locked and read by the quick blend.
+  const int access = mQuickBlend ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture = SDL_CreateTexture(mTarget, opaque ? mOpaqueFormat : mFormat, access, width, height);
   if (texture == nullptr)
     return {};
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
@@ -431,7 +447,8 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
     const SDL_Rect source{command.source[0], command.source[1], command.source[2], command.source[3]};
     // The plain copy spares the software renderer a temporary copy of the picture.
     if (command.Straight()) {
-      SDL_RenderCopyF(mTarget, texture, &source, &dest);
+      if (!mQuickBlend || !command.blend || !BlendQuickly(texture, source, dest, command.color, area))
+        SDL_RenderCopyF(mTarget, texture, &source, &dest);
       continue;
     }
     const SDL_FPoint pivot{command.pivot[0], command.pivot[1]};
@@ -439,6 +456,61 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
     SDL_RenderCopyExF(mTarget, texture, &source, &dest, command.degrees, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+bool SdlExecutor::BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+                               const std::array<std::uint8_t, 4>& color, const PixelRect* area) const {
+  Uint32 format = 0;
+  int width = 0;
+  int height = 0;
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(mTarget, &scaleX, &scaleY);
+  SDL_Surface* surface = TargetSurface();
+  // Where SDL would draw it: the copy's place cut to whole pixels as its software renderer cuts it.
+  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
+                    static_cast<int>(dest.h)};
+  if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || format != mFormat ||
+      at.w != source.w || at.h != source.h || source.x < 0 || source.y < 0 || source.x + source.w > width ||
+      source.y + source.h > height || scaleX != 1 || scaleY != 1 || surface == nullptr ||
+      surface->format->BytesPerPixel != 4 || !SameChannels(surface->format->format, mFormat))
+    return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(mTarget, &view);
+  SDL_Rect clip = view;
+  if (area != nullptr) {
+    const SDL_Rect inView{view.x + area->x, view.y + area->y, area->width, area->height};
+    if (SDL_IntersectRect(&view, &inView, &clip) == SDL_FALSE)
+      return true;
+  }
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  const SDL_Rect placed{view.x + at.x, view.y + at.y, at.w, at.h};
+  SDL_Rect drawn{};
+  if (SDL_IntersectRect(&clip, &whole, &clip) == SDL_FALSE ||
+      SDL_IntersectRect(&placed, &clip, &drawn) == SDL_FALSE)
+    return true;
+  // What was asked before must be in the pixels first.
+  SDL_RenderFlush(mTarget);
+  const SDL_Rect part{source.x + drawn.x - placed.x, source.y + drawn.y - placed.y, drawn.w, drawn.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0)
+    return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    SDL_UnlockTexture(texture);
+    return false;
+  }
+  const auto [r, g, b, a] = color;
+  DisplayBackend::Blend({static_cast<std::uint8_t*>(surface->pixels) +
+                             static_cast<std::ptrdiff_t>(drawn.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(drawn.x) * 4,
+                         surface->pitch, static_cast<const std::uint8_t*>(pixels), pitch, drawn.w, drawn.h,
+                         static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+                             static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(a) << 24});
+  if (SDL_MUSTLOCK(surface))
+    SDL_UnlockSurface(surface);
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 SDL_Surface* SdlExecutor::TargetSurface() const {

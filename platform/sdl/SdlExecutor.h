@@ -14,6 +14,8 @@
 #include "platform/render/Pictures.h"
 #include "platform/render/TextureStore.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -113,9 +115,15 @@ class SdlExecutor : public Pictures {
   void DrawCopies(const std::vector<DrawCommand>& commands, const PixelRect* area, std::size_t first) const;
   // The pixels the software renderer draws into, or nullptr.
   SDL_Surface* TargetSurface() const;
+  // Draws a straight copy with blending at its size through the display's own blend, in `area` (null:
+  // the viewport); false when it is not such a copy or the pixels cannot be reached, and SDL draws it.
+  bool BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+                    const std::array<std::uint8_t, 4>& color, const PixelRect* area) const;
 
   SDL_Renderer* mTarget;
   bool mSoftware = false;
+  // Whether copies with blending go through the display's quicker blend, whose textures stay readable.
+  bool mQuickBlend = false;
   // The pixel format that copies to the target fastest.
   std::uint32_t mFormat = 0;
   // The same without alpha, for opaque pictures, where the target has such a layout.

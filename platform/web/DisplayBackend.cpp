@@ -21,6 +21,7 @@
 #include "platform/render/DrawScale.h"
 #include "platform/sdl/ScreenFit.h"
 #include "platform/web/KeptDrawShare.h"
+#include "platform/web/SimdBlend.h"
 
 namespace platform {
 
@@ -350,6 +351,14 @@ std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize 
   if (wanted == current)
     return std::nullopt;
   return wanted;
+}
+
+bool DisplayBackend::BlendsQuickly() {
+  return web::SimdBlend::Available();
+}
+
+void DisplayBackend::Blend(const BlendJob& job) {
+  web::SimdBlend::Run(job);
 }
 
 std::size_t DisplayBackend::TextureBudget() {

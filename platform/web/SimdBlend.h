@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/sdl/DisplayBackend.h"
+
+namespace platform::web {
+
+// The blend of platform/web/kernel/, a WebAssembly module of its own that shares the game's memory.
+namespace SimdBlend {
+
+// Whether the browser runs it (WebAssembly's SIMD); asked once, and logged.
+bool Available();
+// Only where Available.
+void Run(const BlendJob& job);
+
+}  // namespace SimdBlend
+
+}  // namespace platform::web

@@ -1,0 +1,66 @@
+// Blends pictures over the software renderer's frame four pixels at a time with WebAssembly's SIMD, a
+// module of its own beside the game's: a browser without SIMD refuses only this one, and the game
+// blends through SDL there. It shares the game's memory, so it has no data, stack or globals of its
+// own (the build checks that), and it must not: they would lie in the game's memory.
+#include <stdint.h>
+#include <wasm_simd128.h>
+
+// x / 255 rounded, per 16-bit lane, for x up to 255 * 255.
+static v128_t Div255(v128_t x) {
+  x = wasm_i16x8_add(x, wasm_i16x8_splat(128));
+  return wasm_u16x8_shr(wasm_i16x8_add(x, wasm_u16x8_shr(x, 8)), 8);
+}
+
+static uint32_t Div255Scalar(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Two pixels' channels (16-bit lanes) scaled by `modulate`'s, then blended over `under`'s by their
+// alpha (the fourth lane of each pixel).
+static v128_t BlendHalf(v128_t over, v128_t under, v128_t modulate) {
+  over = Div255(wasm_i16x8_mul(over, modulate));
+  const v128_t alpha = wasm_i16x8_shuffle(over, over, 3, 3, 3, 3, 7, 7, 7, 7);
+  const v128_t rest = wasm_i16x8_sub(wasm_i16x8_splat(255), alpha);
+  return Div255(wasm_i16x8_add(wasm_i16x8_mul(over, alpha), wasm_i16x8_mul(under, rest)));
+}
+
+// `height` rows of `width` pixels of four bytes, alpha last: `over`'s, its colour and alpha scaled by
+// `modulate`'s bytes (red, green, blue, alpha from the lowest), blended onto `under`'s colour; the
+// fourth byte of `under`'s pixels is not kept (the window is opaque). Rows lie `underPitch` and
+// `overPitch` bytes apart; both pictures keep their channels in the same order.
+__attribute__((export_name("blend"))) void Blend(uint8_t* under, int underPitch, const uint8_t* over,
+                                                 int overPitch, int width, int height, uint32_t modulate) {
+  const v128_t mod8 = wasm_i32x4_splat((int32_t)modulate);
+  const v128_t mod16 = wasm_u16x8_extend_low_u8x16(mod8);
+  const v128_t alphaBytes = wasm_i32x4_splat((int32_t)0xFF000000u);
+  const int plain = modulate == 0xFFFFFFFFu;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* to = under + (intptr_t)y * underPitch;
+    const uint8_t* from = over + (intptr_t)y * overPitch;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, to += 16, from += 16) {
+      const v128_t source = wasm_v128_load(from);
+      const v128_t alphas = wasm_v128_and(source, alphaBytes);
+      if (!wasm_v128_any_true(alphas))
+        continue;
+      if (plain && wasm_i32x4_all_true(wasm_i32x4_eq(alphas, alphaBytes))) {
+        wasm_v128_store(to, source);
+        continue;
+      }
+      const v128_t target = wasm_v128_load(to);
+      const v128_t low =
+          BlendHalf(wasm_u16x8_extend_low_u8x16(source), wasm_u16x8_extend_low_u8x16(target), mod16);
+      const v128_t high =
+          BlendHalf(wasm_u16x8_extend_high_u8x16(source), wasm_u16x8_extend_high_u8x16(target), mod16);
+      wasm_v128_store(to, wasm_u8x16_narrow_i16x8(low, high));
+    }
+    for (; x < width; ++x, to += 4, from += 4) {
+      uint32_t channel[4];
+      for (int c = 0; c < 4; ++c)
+        channel[c] = Div255Scalar((uint32_t)from[c] * ((modulate >> (8 * c)) & 0xFF));
+      for (int c = 0; c < 3; ++c)
+        to[c] = (uint8_t)Div255Scalar(channel[c] * channel[3] + (uint32_t)to[c] * (255 - channel[3]));
+    }
+  }
+}

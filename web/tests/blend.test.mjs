@@ -1,0 +1,67 @@
+// The SIMD blend module on a memory of its own, against the blend worked out pixel by pixel: rows of
+// every length around its four-pixel steps, rows apart by more than their pixels, and scaled colours.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import * as site from './site.mjs';
+
+const kKernel = path.join(site.kRepo, 'build-web', 'wasm', 'blend.wasm');
+
+// x / 255, rounded.
+const div255 = (x) => Math.round(x / 255);
+
+// Pictures of `width` x `height` with rows `pad` bytes longer than their pixels, blended as the module
+// does: the picture's channels scaled by `modulate`, then over the window's by their alpha.
+function blended(under, over, width, height, underPitch, overPitch, modulate) {
+  const want = Uint8Array.from(under);
+  const scale = [0, 1, 2, 3].map((c) => (modulate >>> (8 * c)) & 255);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const from = y * overPitch + x * 4;
+      const to = y * underPitch + x * 4;
+      const source = scale.map((m, c) => div255(over[from + c] * m));
+      for (let c = 0; c < 3; ++c)
+        want[to + c] = div255(source[c] * source[3] + under[to + c] * (255 - source[3]));
+      // The window is opaque: its fourth byte is not kept.
+      want[to + 3] = under[to + 3];
+    }
+  }
+  return want;
+}
+
+test('the SIMD blend draws every pixel of its rows as the blend worked out by hand, and nothing else', () => {
+  const memory = new WebAssembly.Memory({ initial: 2 });
+  const kernel = new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(kKernel)), { env: { memory } });
+  const heap = new Uint8Array(memory.buffer);
+  const cases = [
+    { width: 1, height: 1, modulate: 0xffffffff },
+    { width: 3, height: 2, modulate: 0xffffffff },
+    { width: 4, height: 3, modulate: 0xffffffff },
+    { width: 11, height: 4, modulate: 0xffffffff },
+    { width: 16, height: 2, modulate: 0x80ff40c0 },
+    { width: 7, height: 3, modulate: 0x7fffffff },
+    { width: 9, height: 2, modulate: 0x00ffffff },
+  ];
+  for (const { width, height, modulate } of cases) {
+    const underPitch = width * 4 + 12;
+    const overPitch = width * 4 + 4;
+    const under = Uint8Array.from({ length: underPitch * height }, (_, i) => (i * 37 + 11) & 255);
+    const over = Uint8Array.from({ length: overPitch * height }, (_, i) => (i * 91 + 5) & 255);
+    // Whole groups of four clear and opaque, which the module passes over and copies.
+    for (let x = 0; x < Math.min(width, 8); ++x)
+      over[x * 4 + 3] = x < 4 ? 0 : 255;
+    const at = { under: 4096, over: 32768 };
+    heap.set(under, at.under);
+    heap.set(over, at.over);
+    kernel.exports.blend(at.under, underPitch, at.over, overPitch, width, height, modulate);
+    const got = heap.slice(at.under, at.under + under.length);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x)
+        got[y * underPitch + x * 4 + 3] = under[y * underPitch + x * 4 + 3];
+    }
+    assert.deepEqual(got, blended(under, over, width, height, underPitch, overPitch, modulate),
+                     width + ' x ' + height + ', modulated by ' + modulate.toString(16));
+    assert.deepEqual(heap.slice(at.over, at.over + over.length), over, 'the picture is left as it was');
+  }
+});
