@@ -33,7 +33,7 @@ bool DrawScale::Step(double gapSeconds, Frame frame, int targetFrameRate) {
   const bool calm = lateSteps <= kCalmLateSteps && slowLateSteps <= kCalmLateSteps;
   mCalm = calm ? mCalm + std::min(mSinceCounted, kCoverSeconds) : 0;
   mSinceCounted = 0;
-  if (mCalm >= mCalmNeeded)
+  if (mCalm >= (mOnGpu ? 1 : kSoftwareCalmTimes) * mCalmNeeded)
     return Raise();
   return false;
 }

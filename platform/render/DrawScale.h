@@ -49,6 +49,9 @@ class DrawScale {
   // each counted step covering at most kCoverSeconds since the one before; a level up lowered again
   // within kRelapseSeconds doubles it, up to kLongestCalmSeconds.
   static constexpr double kCalmSeconds = 10;
+  // In software a level up makes every picture anew on the processor (a frame of some 300 ms on a slow
+  // phone), and one that fails costs a run of late frames too: it waits this many times as long.
+  static constexpr double kSoftwareCalmTimes = 3;
   static constexpr int kCalmLateSteps = 1;
   static constexpr double kCoverSeconds = 0.25;
   static constexpr double kRelapseSeconds = 30;

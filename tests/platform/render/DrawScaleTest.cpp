@@ -108,10 +108,13 @@ TEST(DrawScale, StartsLowAtAboutOnePixelPerPoint) {
   gpu.StartLow(3);
   EXPECT_EQ(gpu.Scale(), 0.5);
 
+  // Thirty seconds of drawn steps in time a level, in software; ten where a GPU draws.
   DrawScale fast;
   fast.StartLow(2.625);
-  EXPECT_EQ(After({{kFrame}}, 640, fast), 0.5);
-  EXPECT_EQ(After({{kFrame}}, 1280, fast), 1.0);
+  EXPECT_EQ(After({{kFrame}}, 1780, fast), 0.375);
+  EXPECT_EQ(After({{kFrame}}, 40, fast), 0.5);
+  EXPECT_EQ(After({{kFrame}}, 3620, fast), 1.0);
+  EXPECT_EQ(After({{kFrame}}, 640, gpu), 0.75);
 }
 
 TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTime) {
@@ -132,12 +135,12 @@ TEST(DrawScale, LowersALevelAtATimeWhileStepsComeLateAndRaisesThemOnceTheyKeepTi
   run(Play(true), 200);
   run({{kFrame, Frame::kNothing}}, 1200);
   EXPECT_EQ(scale.Scale(), 0.375);
-  // Ten seconds of drawn steps in time raise it a level, ten more another.
+  // Thirty seconds of drawn steps in time raise it a level, thirty more another.
   seen.clear();
-  run({{kFrame}}, 540);
+  run({{kFrame}}, 1780);
   EXPECT_EQ(scale.Scale(), 0.375);
-  run({{kFrame}}, 100);
-  run({{kFrame}}, 620);
+  run({{kFrame}}, 40);
+  run({{kFrame}}, 1820);
   EXPECT_EQ(seen, (std::vector<double>{0.5, 0.75}));
 }
 
@@ -181,8 +184,8 @@ TEST(DrawScale, AVisitStartsFromWhatTheLastOneSaved) {
   ASSERT_TRUE(next.Restore(slow.Saved()));
   EXPECT_EQ(next.Scale(), 0.375);
   EXPECT_EQ(next.Saved(), slow.Saved());
-  // Ten seconds of steps in time raise it, as they would have the earlier one.
-  EXPECT_EQ(After({{kFrame}}, 640, next), 0.5);
+  // Thirty seconds of steps in time raise it, as they would have the earlier one.
+  EXPECT_EQ(After({{kFrame}}, 1820, next), 0.5);
 
   for (const char* saved : {"", "2", "2 ", "4 10", "1 5", "1 200", "1 10 ", "x 10", "-1 10", "1 1e1"}) {
     DrawScale scale;
