@@ -81,10 +81,12 @@ add_executable(fruitlink app/web/main.cpp)
 add_dependencies(fruitlink web_assets)
 target_link_libraries(fruitlink PRIVATE app)
 fruitlink_warnings(fruitlink)
-# Memory grows in small steps, so that its size stays near what the game uses, below the cap.
+# Memory grows in small steps, so that its size stays near what the game uses, below the cap. The table
+# of functions grows by the SIMD blend's.
 target_link_options(fruitlink PRIVATE
   -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sMAXIMUM_MEMORY=128MB -sMEMORY_GROWTH_LINEAR_STEP=8MB
+  -sALLOW_TABLE_GROWTH=1
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   --preload-file ${WEB_ASSETS}@/assets

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+
 #include "BlendKernel.h"
 #include "platform/core/Log.h"
 
@@ -9,7 +11,13 @@ namespace platform::web {
 
 namespace {
 
-// 1 when the kernel runs, 0 when the browser has no SIMD (it does not validate), -1 when it failed.
+// The kernel's blend as the game calls it: through the game's table of functions, from WebAssembly to
+// WebAssembly, with no JavaScript in between.
+using Kernel = void (*)(std::uint8_t* under, int underPitch, const std::uint8_t* over, int overPitch,
+                        int width, int height, std::uint32_t modulate);
+
+// The kernel's place in the game's table; 0 when the browser has no SIMD (the module does not validate),
+// -1 when it failed.
 // clang-format off
 EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
   try {
@@ -17,28 +25,33 @@ EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
     if (!WebAssembly.validate(code))
       return 0;
     var kernel = new WebAssembly.Instance(new WebAssembly.Module(code), {env: {memory: wasmMemory}});
-    Module['fruitlinkBlend'] = kernel.exports['blend'];
-    return 1;
+    var place = wasmTable.grow(1);
+    wasmTable.set(place, kernel.exports['blend']);
+    return place;
   } catch (error) {
-    console.error('The SIMD blend could not be made: ' + error);
     return -1;
   }
 });
-EM_JS(void, RunKernel, (void* under, int underPitch, const void* over, int overPitch, int width, int height,
-                        unsigned modulate), {
-  Module['fruitlinkBlend'](under, underPitch, over, overPitch, width, height, modulate);
-});
 // clang-format on
 
+Kernel& TheKernel() {
+  static Kernel kernel = nullptr;
+  return kernel;
+}
+
 bool Make() {
-  const int made = MakeKernel(kBlendKernel, static_cast<int>(sizeof kBlendKernel));
-  if (made == 1)
+  const int place = MakeKernel(kBlendKernel, static_cast<int>(sizeof kBlendKernel));
+  if (place > 0) {
+    // In WebAssembly a function's address is its place in the table.
+    TheKernel() =
+        reinterpret_cast<Kernel>(static_cast<std::uintptr_t>(place));  // NOLINT(performance-no-int-to-ptr)
     Log::Info("Pictures are blended with WebAssembly's SIMD.");
-  else if (made == 0)
+  } else if (place == 0) {
     Log::Info("The browser has no WebAssembly SIMD: SDL blends the pictures.");
-  else
+  } else {
     Log::Error("The SIMD blend could not be made: SDL blends the pictures.");
-  return made == 1;
+  }
+  return place > 0;
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ bool SimdBlend::Available() {
 }
 
 void SimdBlend::Run(const BlendJob& job) {
-  RunKernel(job.under, job.underPitch, job.over, job.overPitch, job.width, job.height, job.modulate);
+  TheKernel()(job.under, job.underPitch, job.over, job.overPitch, job.width, job.height, job.modulate);
 }
 
 }  // namespace platform::web

@@ -47,7 +47,8 @@ test('slowed six times, a level is drawn at fewer pixels, the next visit starts 
     assert.ok(lines.some((line) => /as at the end of the last visit/.test(line)), lines.join('\n'));
     await site.tapButton(page, 'Button/1');
     [tile] = (await site.waitForLevel(page)).cells;
-    await tapUntil('every pixel again', (width) => width === full, 90000);
+    // In software 30 s of play in time a level: up to three levels.
+    await tapUntil('every pixel again', (width) => width === full, 180000);
     const s = await site.state(page);
     assert.equal(s.drawScale, 1);
     assert.equal(s.screen.w, full);
