@@ -132,7 +132,8 @@ test('a burst of magnifier uses cut short by a reload keeps a prefix of them', a
     const readBack = await site.waitFor(page, 'half of the uses to be stored',
                                         (s) => s.prefs.MagnifierNumKey <= 50 - uses / 2, 30000);
     await page.reload();
-    await taps;
+    // A touch sent as the page went may never be answered: the taps are given a while, not forever.
+    await Promise.race([taps, new Promise((resolve) => setTimeout(resolve, 10000))]);
     const back = await site.waitForMenu(page);
     const kept = back.prefs.MagnifierNumKey;
     assert.ok(kept <= readBack.prefs.MagnifierNumKey, kept + ' magnifiers after ' + readBack.prefs.MagnifierNumKey +
