@@ -463,20 +463,16 @@ bool SdlExecutor::BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, con
   Uint32 format = 0;
   int width = 0;
   int height = 0;
-  float scaleX = 1;
-  float scaleY = 1;
-  SDL_RenderGetScale(mTarget, &scaleX, &scaleY);
-  SDL_Surface* surface = TargetSurface();
+  SDL_Rect view{};
+  SDL_Surface* surface = UnscaledTarget(view);
   // Where SDL would draw it: the copy's place cut to whole pixels as its software renderer cuts it.
   const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                     static_cast<int>(dest.h)};
   if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || format != mFormat ||
       at.w != source.w || at.h != source.h || source.x < 0 || source.y < 0 || source.x + source.w > width ||
-      source.y + source.h > height || scaleX != 1 || scaleY != 1 || surface == nullptr ||
-      surface->format->BytesPerPixel != 4 || !SameChannels(surface->format->format, mFormat))
+      source.y + source.h > height || surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      !SameChannels(surface->format->format, mFormat))
     return false;
-  SDL_Rect view{};
-  SDL_RenderGetViewport(mTarget, &view);
   SDL_Rect clip = view;
   if (area != nullptr) {
     const SDL_Rect inView{view.x + area->x, view.y + area->y, area->width, area->height};
@@ -526,19 +522,22 @@ bool SdlExecutor::CanShift() const {
   return TargetSurface() != nullptr;
 }
 
-bool SdlExecutor::Shift(const DamageTracker::Shift& shift) const {
+SDL_Surface* SdlExecutor::UnscaledTarget(SDL_Rect& view) const {
   SDL_Surface* surface = TargetSurface();
-  if (surface == nullptr)
-    return false;
-  // The copies' places are in the renderer's letterboxed screen; the surface is the whole window. A
-  // scaled screen has no whole-pixel rows to move.
   float scaleX = 1;
   float scaleY = 1;
   SDL_RenderGetScale(mTarget, &scaleX, &scaleY);
-  if (scaleX != 1 || scaleY != 1)
-    return false;
-  SDL_Rect view{};
+  if (surface == nullptr || scaleX != 1 || scaleY != 1)
+    return nullptr;
   SDL_RenderGetViewport(mTarget, &view);
+  return surface;
+}
+
+bool SdlExecutor::Shift(const DamageTracker::Shift& shift) const {
+  SDL_Rect view{};
+  SDL_Surface* surface = UnscaledTarget(view);
+  if (surface == nullptr)
+    return false;
   // What earlier frames drew must be in the pixels before they move.
   SDL_RenderFlush(mTarget);
   const SDL_Rect whole{0, 0, surface->w, surface->h};

@@ -115,6 +115,9 @@ class SdlExecutor : public Pictures {
   void DrawCopies(const std::vector<DrawCommand>& commands, const PixelRect* area, std::size_t first) const;
   // The pixels the software renderer draws into, or nullptr.
   SDL_Surface* TargetSurface() const;
+  // Those pixels where the copies land at their own size (the screen is letterboxed, not scaled), with
+  // the viewport the copies' places are in; nullptr otherwise.
+  SDL_Surface* UnscaledTarget(SDL_Rect& view) const;
   // Draws a straight copy with blending at its size through the display's own blend, in `area` (null:
   // the viewport); false when it is not such a copy or the pixels cannot be reached, and SDL draws it.
   bool BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
