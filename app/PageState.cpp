@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNode.h"
+#include "toolkit/QZPullCurtain.h"
 
 namespace app {
 
@@ -39,6 +40,18 @@ void FindPanel(const platform::SceneObject& object, std::string& panel, bool& re
     panel = "pause";
   for (const auto& child : object.Children())
     FindPanel(*child, panel, ready);
+}
+
+// Whether a curtain is still fading: until it has gone every frame redraws the whole screen.
+bool CurtainFading(const platform::SceneObject& object) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed())
+    return false;
+  if (const QZPullCurtain* curtain = object.GetComponent<QZPullCurtain>(); curtain && curtain->mBkImage)
+    return true;
+  for (const auto& child : object.Children())
+    if (CurtainFading(*child))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -100,6 +113,10 @@ nlohmann::json PageState(platform::Engine& engine, const PageFrameStats& stats,
   }
   state["panel"] = panel;
   state["panelReady"] = panelReady;
+  bool curtain = false;
+  for (const auto& root : engine.GetScene().Roots())
+    curtain = curtain || CurtainFading(*root);
+  state["curtain"] = curtain;
   state["buttons"] = buttons;
 
   const nlohmann::json dump = StateDump::Build(engine);

@@ -68,6 +68,14 @@ TEST_F(PageState, NamesTheOpenPanelAndWhetherMusicPlays) {
   EXPECT_FALSE(state["musicPlaying"]);
 }
 
+TEST_F(PageState, TellsWhetherTheRevealingCurtainStillFades) {
+  BuildPlay();
+  Frames(2);
+  EXPECT_TRUE(Read()["curtain"]);
+  Frames(60);
+  EXPECT_FALSE(Read()["curtain"]);
+}
+
 TEST_F(PageState, PassesTheFrameLoopsMeasurementsOn) {
   BuildPlay();
   app::PageFrameStats stats;

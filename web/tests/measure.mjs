@@ -338,16 +338,25 @@ async function throttledLevel(browser, server, rate, gpu) {
     const mode = site.findButton(menu, 'Button/1');
     await site.touch(page, mode.x, mode.y);
     await until('a level in play', (s) => s.scene === 'GameLayer' && s.cells.length > 0 && s.panel === 'none');
-    // The start ends with the curtain's reveal, which slowed takes seconds, every frame of it late: once
+    // The start ends with the curtain's reveal, which slowed takes seconds: once the curtain has gone and
     // nearly all of the last 30 frames of the untouched level have come in time, or after 30 s at most.
+    // Its frames can come within 50 ms each, so only the page tells that it has gone; that reading's
+    // frames fall after the start.
     const end = Date.now() + 30000;
     const inTime = () => page.evaluate(() => {
       const last = window.__frames.slice(-31);
       return last.length === 31 && last.filter((t, k) => k > 0 && t - last[k - 1] > 50).length <= 3;
     });
-    while (!(await inTime()) && Date.now() < end)
+    let startTo;
+    for (;;) {
+      while (!(await inTime()) && Date.now() < end)
+        await page.waitForTimeout(250);
+      startTo = await now();
+      const s = await read();
+      if (Date.now() >= end || (s && !s.curtain))
+        break;
       await page.waitForTimeout(250);
-    const startTo = await now();
+    }
     const offset = await site.canvasOffset(page);
     let profile = null;
     if (kProfile) {
