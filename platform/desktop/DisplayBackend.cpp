@@ -62,6 +62,8 @@ bool DisplayBackend::BlendsQuickly() {
 
 void DisplayBackend::Blend(const BlendJob&) {}
 
+void DisplayBackend::Fill(const FillJob&) {}
+
 std::optional<ScreenSize> DisplayBackend::Follow(SDL_Window* window, ScreenSize current, ScreenSize shape) {
   int width = 0;
   int height = 0;

@@ -39,6 +39,16 @@ struct BlendJob {
   std::uint32_t modulate = 0xFFFFFFFF;
 };
 
+// A colour blended by its alpha onto the window's pixels (`color`'s bytes red, green, blue, alpha from the
+// lowest), the window's opaque.
+struct FillJob {
+  std::uint8_t* under = nullptr;
+  int underPitch = 0;
+  int width = 0;
+  int height = 0;
+  std::uint32_t color = 0;
+};
+
 // The parts of the window that differ between the desktop and the browser.
 class DisplayBackend {
  public:
@@ -71,10 +81,11 @@ class DisplayBackend {
   // The bytes the renderer may keep for the pictures it draws from (textures, resized copies, decoded
   // pixels): a browser's memory is the page's, which a phone keeps small.
   static std::size_t TextureBudget();
-  // Whether Blend draws pictures onto the software renderer's pixels quicker than SDL's blits: in a
-  // browser with WebAssembly's SIMD, four pixels at a time; never on the desktop.
+  // Whether Blend and Fill draw pictures and translucent colours onto the software renderer's pixels
+  // quicker than SDL: in a browser with WebAssembly's SIMD, four pixels at a time; never on the desktop.
   static bool BlendsQuickly();
   static void Blend(const BlendJob& job);
+  static void Fill(const FillJob& job);
   // Shows the renderer's frame. `changed` (window pixels) holds what differs from the frame shown
   // before, null when all may differ: with SDL's software renderer only those areas go to the screen.
   // `newPictures`: the frame made textures of pictures drawn for the first time, which is slow once on

@@ -429,6 +429,8 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
     const SDL_BlendMode blend = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const auto [r, g, b, a] = command.color;
     if (!command.texture) {
+      if (mQuickBlend && command.blend && FillQuickly(dest, command.color, area))
+        continue;
       SDL_SetRenderDrawBlendMode(mTarget, blend);
       if (mSoftware && command.blend)
         SDL_SetRenderDrawColor(mTarget, RoundedWhenCutDown(r, a), RoundedWhenCutDown(g, a),
@@ -458,54 +460,101 @@ void SdlExecutor::DrawCopies(const std::vector<DrawCommand>& commands, const Pix
   }
 }
 
+// `drawn` is `placed` cut to the area drawn (null: the viewport) and the surface, as SDL's software
+// renderer cuts it, and empty when nothing shows. None when the pixels cannot be reached or keep other
+// channels than the textures.
+struct SdlExecutor::Landing {
+  SDL_Surface* surface = nullptr;
+  SDL_Rect placed{};
+  SDL_Rect drawn{};
+  std::uint8_t* Pixels() const {
+    return static_cast<std::uint8_t*>(surface->pixels) +
+           static_cast<std::ptrdiff_t>(drawn.y) * surface->pitch + static_cast<std::ptrdiff_t>(drawn.x) * 4;
+  }
+};
+
+std::optional<SdlExecutor::Landing> SdlExecutor::LandingOf(const SDL_Rect& at, const PixelRect* area) const {
+  SDL_Rect view{};
+  SDL_Surface* surface = UnscaledTarget(view);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      !SameChannels(surface->format->format, mFormat))
+    return std::nullopt;
+  Landing landing{surface, {view.x + at.x, view.y + at.y, at.w, at.h}, {}};
+  SDL_Rect clip = view;
+  if (area != nullptr) {
+    const SDL_Rect inView{view.x + area->x, view.y + area->y, area->width, area->height};
+    if (SDL_IntersectRect(&view, &inView, &clip) == SDL_FALSE)
+      return landing;
+  }
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&clip, &whole, &clip) == SDL_TRUE)
+    SDL_IntersectRect(&landing.placed, &clip, &landing.drawn);
+  return landing;
+}
+
 bool SdlExecutor::BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
                                const std::array<std::uint8_t, 4>& color, const PixelRect* area) const {
   Uint32 format = 0;
   int width = 0;
   int height = 0;
-  SDL_Rect view{};
-  SDL_Surface* surface = UnscaledTarget(view);
   // Where SDL would draw it: the copy's place cut to whole pixels as its software renderer cuts it.
   const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                     static_cast<int>(dest.h)};
   if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || format != mFormat ||
       at.w != source.w || at.h != source.h || source.x < 0 || source.y < 0 || source.x + source.w > width ||
-      source.y + source.h > height || surface == nullptr || surface->format->BytesPerPixel != 4 ||
-      !SameChannels(surface->format->format, mFormat))
+      source.y + source.h > height)
     return false;
-  SDL_Rect clip = view;
-  if (area != nullptr) {
-    const SDL_Rect inView{view.x + area->x, view.y + area->y, area->width, area->height};
-    if (SDL_IntersectRect(&view, &inView, &clip) == SDL_FALSE)
-      return true;
-  }
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  const SDL_Rect placed{view.x + at.x, view.y + at.y, at.w, at.h};
-  SDL_Rect drawn{};
-  if (SDL_IntersectRect(&clip, &whole, &clip) == SDL_FALSE ||
-      SDL_IntersectRect(&placed, &clip, &drawn) == SDL_FALSE)
+  const std::optional<Landing> landing = LandingOf(at, area);
+  if (!landing)
+    return false;
+  const SDL_Rect& drawn = landing->drawn;
+  if (SDL_RectEmpty(&drawn) == SDL_TRUE)
     return true;
   // What was asked before must be in the pixels first.
   SDL_RenderFlush(mTarget);
-  const SDL_Rect part{source.x + drawn.x - placed.x, source.y + drawn.y - placed.y, drawn.w, drawn.h};
+  const SDL_Rect part{source.x + drawn.x - landing->placed.x, source.y + drawn.y - landing->placed.y, drawn.w,
+                      drawn.h};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0)
     return false;
+  SDL_Surface* surface = landing->surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
     SDL_UnlockTexture(texture);
     return false;
   }
   const auto [r, g, b, a] = color;
-  DisplayBackend::Blend({static_cast<std::uint8_t*>(surface->pixels) +
-                             static_cast<std::ptrdiff_t>(drawn.y) * surface->pitch +
-                             static_cast<std::ptrdiff_t>(drawn.x) * 4,
-                         surface->pitch, static_cast<const std::uint8_t*>(pixels), pitch, drawn.w, drawn.h,
+  DisplayBackend::Blend({landing->Pixels(), surface->pitch, static_cast<const std::uint8_t*>(pixels), pitch,
+                         drawn.w, drawn.h,
                          static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
                              static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(a) << 24});
   if (SDL_MUSTLOCK(surface))
     SDL_UnlockSurface(surface);
   SDL_UnlockTexture(texture);
+  return true;
+}
+
+bool SdlExecutor::FillQuickly(const SDL_FRect& dest, const std::array<std::uint8_t, 4>& color,
+                              const PixelRect* area) const {
+  // Cut as SDL's software renderer cuts a filled rectangle: truncated, at least a pixel each way.
+  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), std::max(static_cast<int>(dest.w), 1),
+                    std::max(static_cast<int>(dest.h), 1)};
+  const std::optional<Landing> landing = LandingOf(at, area);
+  if (!landing)
+    return false;
+  if (SDL_RectEmpty(&landing->drawn) == SDL_TRUE)
+    return true;
+  SDL_RenderFlush(mTarget);
+  SDL_Surface* surface = landing->surface;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    return false;
+  const auto [r, g, b, a] = color;
+  // The colour's channels in the window's order, alpha above them.
+  const Uint32 placed = SDL_MapRGB(surface->format, r, g, b) & 0x00FFFFFFu;
+  DisplayBackend::Fill({landing->Pixels(), surface->pitch, landing->drawn.w, landing->drawn.h,
+                        placed | static_cast<std::uint32_t>(a) << 24});
+  if (SDL_MUSTLOCK(surface))
+    SDL_UnlockSurface(surface);
   return true;
 }
 

@@ -118,10 +118,16 @@ class SdlExecutor : public Pictures {
   // Those pixels where the copies land at their own size (the screen is letterboxed, not scaled), with
   // the viewport the copies' places are in; nullptr otherwise.
   SDL_Surface* UnscaledTarget(SDL_Rect& view) const;
+  // Where a copy placed at `at` (in the viewport, whole pixels) lands in those pixels.
+  struct Landing;
+  std::optional<Landing> LandingOf(const SDL_Rect& at, const PixelRect* area) const;
   // Draws a straight copy with blending at its size through the display's own blend, in `area` (null:
   // the viewport); false when it is not such a copy or the pixels cannot be reached, and SDL draws it.
   bool BlendQuickly(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
                     const std::array<std::uint8_t, 4>& color, const PixelRect* area) const;
+  // The same for a translucent filled rectangle.
+  bool FillQuickly(const SDL_FRect& dest, const std::array<std::uint8_t, 4>& color,
+                   const PixelRect* area) const;
 
   SDL_Renderer* mTarget;
   bool mSoftware = false;

@@ -358,7 +358,11 @@ bool DisplayBackend::BlendsQuickly() {
 }
 
 void DisplayBackend::Blend(const BlendJob& job) {
-  web::SimdBlend::Run(job);
+  web::SimdBlend::Blend(job);
+}
+
+void DisplayBackend::Fill(const FillJob& job) {
+  web::SimdBlend::Fill(job);
 }
 
 std::size_t DisplayBackend::TextureBudget() {

@@ -11,13 +11,19 @@ namespace platform::web {
 
 namespace {
 
-// The kernel's blend as the game calls it: through the game's table of functions, from WebAssembly to
-// WebAssembly, with no JavaScript in between.
-using Kernel = void (*)(std::uint8_t* under, int underPitch, const std::uint8_t* over, int overPitch,
-                        int width, int height, std::uint32_t modulate);
+// The kernel's functions as the game calls them: through the game's table of functions, from WebAssembly
+// to WebAssembly, with no JavaScript in between.
+using BlendKernel = void (*)(std::uint8_t* under, int underPitch, const std::uint8_t* over, int overPitch,
+                             int width, int height, std::uint32_t modulate);
+using FillKernel = void (*)(std::uint8_t* under, int underPitch, int width, int height, std::uint32_t color);
 
-// The kernel's place in the game's table; 0 when the browser has no SIMD (the module does not validate),
-// -1 when it failed.
+struct Kernel {
+  BlendKernel blend = nullptr;
+  FillKernel fill = nullptr;
+};
+
+// The place of the kernel's blend in the game's table, its fill's the next; 0 when the browser has no
+// SIMD (the module does not validate), -1 when it failed.
 // clang-format off
 EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
   try {
@@ -25,8 +31,9 @@ EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
     if (!WebAssembly.validate(code))
       return 0;
     var kernel = new WebAssembly.Instance(new WebAssembly.Module(code), {env: {memory: wasmMemory}});
-    var place = wasmTable.grow(1);
+    var place = wasmTable.grow(2);
     wasmTable.set(place, kernel.exports['blend']);
+    wasmTable.set(place + 1, kernel.exports['fill']);
     return place;
   } catch (error) {
     return -1;
@@ -35,16 +42,20 @@ EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
 // clang-format on
 
 Kernel& TheKernel() {
-  static Kernel kernel = nullptr;
+  static Kernel kernel;
   return kernel;
+}
+
+// In WebAssembly a function's address is its place in the table.
+template <typename Function>
+Function AtPlace(int place) {
+  return reinterpret_cast<Function>(static_cast<std::uintptr_t>(place));  // NOLINT(performance-no-int-to-ptr)
 }
 
 bool Make() {
   const int place = MakeKernel(kBlendKernel, static_cast<int>(sizeof kBlendKernel));
   if (place > 0) {
-    // In WebAssembly a function's address is its place in the table.
-    TheKernel() =
-        reinterpret_cast<Kernel>(static_cast<std::uintptr_t>(place));  // NOLINT(performance-no-int-to-ptr)
+    TheKernel() = {AtPlace<BlendKernel>(place), AtPlace<FillKernel>(place + 1)};
     Log::Info("Pictures are blended with WebAssembly's SIMD.");
   } else if (place == 0) {
     Log::Info("The browser has no WebAssembly SIMD: SDL blends the pictures.");
@@ -61,8 +72,12 @@ bool SimdBlend::Available() {
   return available;
 }
 
-void SimdBlend::Run(const BlendJob& job) {
-  TheKernel()(job.under, job.underPitch, job.over, job.overPitch, job.width, job.height, job.modulate);
+void SimdBlend::Blend(const BlendJob& job) {
+  TheKernel().blend(job.under, job.underPitch, job.over, job.overPitch, job.width, job.height, job.modulate);
+}
+
+void SimdBlend::Fill(const FillJob& job) {
+  TheKernel().fill(job.under, job.underPitch, job.width, job.height, job.color);
 }
 
 }  // namespace platform::web

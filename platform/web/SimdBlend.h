@@ -4,13 +4,14 @@
 
 namespace platform::web {
 
-// The blend of platform/web/kernel/, a WebAssembly module of its own that shares the game's memory.
+// The blends of platform/web/kernel/, a WebAssembly module of its own that shares the game's memory.
 namespace SimdBlend {
 
 // Whether the browser runs it (WebAssembly's SIMD); asked once, and logged.
 bool Available();
 // Only where Available.
-void Run(const BlendJob& job);
+void Blend(const BlendJob& job);
+void Fill(const FillJob& job);
 
 }  // namespace SimdBlend
 

@@ -1,4 +1,4 @@
-// The SIMD blend module on a memory of its own, against the blend worked out pixel by pixel: rows of
+// The SIMD blend module on a memory of its own, against the blends worked out pixel by pixel: rows of
 // every length around its four-pixel steps, rows apart by more than their pixels, and scaled colours.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -63,5 +63,39 @@ test('the SIMD blend draws every pixel of its rows as the blend worked out by ha
     assert.deepEqual(got, blended(under, over, width, height, underPitch, overPitch, modulate),
                      width + ' x ' + height + ', modulated by ' + modulate.toString(16));
     assert.deepEqual(heap.slice(at.over, at.over + over.length), over, 'the picture is left as it was');
+  }
+});
+
+test('the SIMD fill blends its colour into every pixel of its rows as worked out by hand, and nothing else', () => {
+  const memory = new WebAssembly.Memory({ initial: 2 });
+  const kernel = new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(kKernel)), { env: { memory } });
+  const heap = new Uint8Array(memory.buffer);
+  const cases = [
+    { width: 1, height: 1, color: 0x80ff0000 },
+    { width: 5, height: 3, color: 0x01102030 },
+    { width: 8, height: 2, color: 0xfe0a0b0c },
+    { width: 13, height: 4, color: 0x47c0ffee },
+  ];
+  for (const { width, height, color } of cases) {
+    const pitch = width * 4 + 8;
+    const under = Uint8Array.from({ length: pitch * height }, (_, i) => (i * 53 + 7) & 255);
+    const at = 4096;
+    heap.set(under, at);
+    kernel.exports.fill(at, pitch, width, height, color);
+    const alpha = color >>> 24;
+    const want = Uint8Array.from(under);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const to = y * pitch + x * 4;
+        for (let c = 0; c < 3; ++c)
+          want[to + c] = div255(((color >>> (8 * c)) & 255) * alpha + under[to + c] * (255 - alpha));
+      }
+    }
+    const got = heap.slice(at, at + under.length);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x)
+        got[y * pitch + x * 4 + 3] = under[y * pitch + x * 4 + 3];
+    }
+    assert.deepEqual(got, want, width + ' x ' + height + ', colour ' + color.toString(16));
   }
 });

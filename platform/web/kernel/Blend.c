@@ -1,5 +1,5 @@
-// Blends pictures over the software renderer's frame four pixels at a time with WebAssembly's SIMD, a
-// module of its own beside the game's: a browser without SIMD refuses only this one, and the game
+// Blends pictures and colours over the software renderer's frame four pixels at a time with WebAssembly's
+// SIMD, a module of its own beside the game's: a browser without SIMD refuses only this one, and the game
 // blends through SDL there. It shares the game's memory, so it has no data, stack or globals of its
 // own (the build checks that), and it must not: they would lie in the game's memory.
 #include <stdint.h>
@@ -61,6 +61,34 @@ __attribute__((export_name("blend"))) void Blend(uint8_t* under, int underPitch,
         channel[c] = Div255Scalar((uint32_t)from[c] * ((modulate >> (8 * c)) & 0xFF));
       for (int c = 0; c < 3; ++c)
         to[c] = (uint8_t)Div255Scalar(channel[c] * channel[3] + (uint32_t)to[c] * (255 - channel[3]));
+    }
+  }
+}
+
+// `height` rows of `width` pixels of four bytes under `color` (red, green, blue, alpha from the lowest
+// byte), blended by its alpha: a translucent rectangle. As in Blend, the fourth byte of `under`'s pixels is
+// not kept.
+__attribute__((export_name("fill"))) void Fill(uint8_t* under, int underPitch, int width, int height,
+                                               uint32_t color) {
+  const uint32_t alpha = color >> 24;
+  const v128_t rest = wasm_i16x8_splat((int16_t)(255 - alpha));
+  // Each channel times alpha, two pixels' worth; the sum stays under 255 * 255, in 16 bits.
+  const v128_t over = wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat((int32_t)color)),
+                                     wasm_i16x8_splat((int16_t)alpha));
+  for (int y = 0; y < height; ++y) {
+    uint8_t* to = under + (intptr_t)y * underPitch;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, to += 16) {
+      const v128_t target = wasm_v128_load(to);
+      const v128_t low =
+          Div255(wasm_i16x8_add(over, wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(target), rest)));
+      const v128_t high =
+          Div255(wasm_i16x8_add(over, wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(target), rest)));
+      wasm_v128_store(to, wasm_u8x16_narrow_i16x8(low, high));
+    }
+    for (; x < width; ++x, to += 4) {
+      for (int c = 0; c < 3; ++c)
+        to[c] = (uint8_t)Div255Scalar(((color >> (8 * c)) & 0xFF) * alpha + (uint32_t)to[c] * (255 - alpha));
     }
   }
 }
