@@ -271,6 +271,13 @@ void MoveMouseToNewPixels(SDL_Window* window, ScreenSize before, ScreenSize afte
 
 // The canvas reads the fourth byte as alpha, which SDL leaves unset in a surface without one.
 void MakeOpaque(const SDL_Surface& surface, const SDL_Rect& area) {
+  if (web::SimdBlend::Available()) {
+    web::SimdBlend::Opaque(static_cast<std::uint8_t*>(surface.pixels) +
+                               static_cast<std::ptrdiff_t>(area.y) * surface.pitch +
+                               static_cast<std::ptrdiff_t>(area.x) * 4,
+                           surface.pitch, area.w, area.h);
+    return;
+  }
   for (int row = area.y; row < area.y + area.h; ++row) {
     auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
                                                    static_cast<std::ptrdiff_t>(row) * surface.pitch) +

@@ -16,14 +16,16 @@ namespace {
 using BlendKernel = void (*)(std::uint8_t* under, int underPitch, const std::uint8_t* over, int overPitch,
                              int width, int height, std::uint32_t modulate);
 using FillKernel = void (*)(std::uint8_t* under, int underPitch, int width, int height, std::uint32_t color);
+using OpaqueKernel = void (*)(std::uint8_t* pixels, int pitch, int width, int height);
 
 struct Kernel {
   BlendKernel blend = nullptr;
   FillKernel fill = nullptr;
+  OpaqueKernel opaque = nullptr;
 };
 
-// The place of the kernel's blend in the game's table, its fill's the next; 0 when the browser has no
-// SIMD (the module does not validate), -1 when it failed.
+// The place of the kernel's blend in the game's table, its fill's and its opaque's the next; 0 when the
+// browser has no SIMD (the module does not validate), -1 when it failed.
 // clang-format off
 EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
   try {
@@ -31,9 +33,10 @@ EM_JS(int, MakeKernel, (const unsigned char* bytes, int size), {
     if (!WebAssembly.validate(code))
       return 0;
     var kernel = new WebAssembly.Instance(new WebAssembly.Module(code), {env: {memory: wasmMemory}});
-    var place = wasmTable.grow(2);
+    var place = wasmTable.grow(3);
     wasmTable.set(place, kernel.exports['blend']);
     wasmTable.set(place + 1, kernel.exports['fill']);
+    wasmTable.set(place + 2, kernel.exports['opaque']);
     return place;
   } catch (error) {
     return -1;
@@ -55,7 +58,8 @@ Function AtPlace(int place) {
 bool Make() {
   const int place = MakeKernel(kBlendKernel, static_cast<int>(sizeof kBlendKernel));
   if (place > 0) {
-    TheKernel() = {AtPlace<BlendKernel>(place), AtPlace<FillKernel>(place + 1)};
+    TheKernel() = {AtPlace<BlendKernel>(place), AtPlace<FillKernel>(place + 1),
+                   AtPlace<OpaqueKernel>(place + 2)};
     Log::Info("Pictures are blended with WebAssembly's SIMD.");
   } else if (place == 0) {
     Log::Info("The browser has no WebAssembly SIMD: SDL blends the pictures.");
@@ -78,6 +82,10 @@ void SimdBlend::Blend(const BlendJob& job) {
 
 void SimdBlend::Fill(const FillJob& job) {
   TheKernel().fill(job.under, job.underPitch, job.width, job.height, job.color);
+}
+
+void SimdBlend::Opaque(std::uint8_t* pixels, int pitch, int width, int height) {
+  TheKernel().opaque(pixels, pitch, width, height);
 }
 
 }  // namespace platform::web

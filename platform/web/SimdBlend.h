@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/sdl/DisplayBackend.h"
 
 namespace platform::web {
@@ -12,6 +14,8 @@ bool Available();
 // Only where Available.
 void Blend(const BlendJob& job);
 void Fill(const FillJob& job);
+// Sets the fourth byte of the rows' pixels to 255.
+void Opaque(std::uint8_t* pixels, int pitch, int width, int height);
 
 }  // namespace SimdBlend
 

@@ -8,6 +8,13 @@ import * as site from './site.mjs';
 
 const kKernel = path.join(site.kRepo, 'build-web', 'wasm', 'blend.wasm');
 
+// The module on a memory of its own, and that memory's bytes.
+function instantiated() {
+  const memory = new WebAssembly.Memory({ initial: 2 });
+  const kernel = new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(kKernel)), { env: { memory } });
+  return { kernel, heap: new Uint8Array(memory.buffer) };
+}
+
 // x / 255, rounded.
 const div255 = (x) => Math.round(x / 255);
 
@@ -31,9 +38,7 @@ function blended(under, over, width, height, underPitch, overPitch, modulate) {
 }
 
 test('the SIMD blend draws every pixel of its rows as the blend worked out by hand, and nothing else', () => {
-  const memory = new WebAssembly.Memory({ initial: 2 });
-  const kernel = new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(kKernel)), { env: { memory } });
-  const heap = new Uint8Array(memory.buffer);
+  const { kernel, heap } = instantiated();
   const cases = [
     { width: 1, height: 1, modulate: 0xffffffff },
     { width: 3, height: 2, modulate: 0xffffffff },
@@ -67,9 +72,7 @@ test('the SIMD blend draws every pixel of its rows as the blend worked out by ha
 });
 
 test('the SIMD fill blends its colour into every pixel of its rows as worked out by hand, and nothing else', () => {
-  const memory = new WebAssembly.Memory({ initial: 2 });
-  const kernel = new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync(kKernel)), { env: { memory } });
-  const heap = new Uint8Array(memory.buffer);
+  const { kernel, heap } = instantiated();
   const cases = [
     { width: 1, height: 1, color: 0x80ff0000 },
     { width: 5, height: 3, color: 0x01102030 },
@@ -97,5 +100,21 @@ test('the SIMD fill blends its colour into every pixel of its rows as worked out
         got[y * pitch + x * 4 + 3] = under[y * pitch + x * 4 + 3];
     }
     assert.deepEqual(got, want, width + ' x ' + height + ', colour ' + color.toString(16));
+  }
+});
+
+test('the SIMD opaque sets only the fourth byte of its rows\' pixels', () => {
+  const { kernel, heap } = instantiated();
+  for (const [width, height] of [[1, 1], [6, 3], [12, 2]]) {
+    const pitch = width * 4 + 8;
+    const pixels = Uint8Array.from({ length: pitch * height }, (_, i) => (i * 29 + 3) & 255);
+    heap.set(pixels, 1024);
+    kernel.exports.opaque(1024, pitch, width, height);
+    const want = Uint8Array.from(pixels);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x)
+        want[y * pitch + x * 4 + 3] = 255;
+    }
+    assert.deepEqual(heap.slice(1024, 1024 + pixels.length), want, width + ' x ' + height);
   }
 });

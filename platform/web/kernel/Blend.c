@@ -16,10 +16,9 @@ static uint32_t Div255Scalar(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// Two pixels' channels (16-bit lanes) scaled by `modulate`'s, then blended over `under`'s by their
-// alpha (the fourth lane of each pixel).
-static v128_t BlendHalf(v128_t over, v128_t under, v128_t modulate) {
-  over = Div255(wasm_i16x8_mul(over, modulate));
+// Two pixels' channels (16-bit lanes) blended over `under`'s by their alpha (the fourth lane of each
+// pixel).
+static v128_t BlendHalf(v128_t over, v128_t under) {
   const v128_t alpha = wasm_i16x8_shuffle(over, over, 3, 3, 3, 3, 7, 7, 7, 7);
   const v128_t rest = wasm_i16x8_sub(wasm_i16x8_splat(255), alpha);
   return Div255(wasm_i16x8_add(wasm_i16x8_mul(over, alpha), wasm_i16x8_mul(under, rest)));
@@ -49,10 +48,14 @@ __attribute__((export_name("blend"))) void Blend(uint8_t* under, int underPitch,
         continue;
       }
       const v128_t target = wasm_v128_load(to);
-      const v128_t low =
-          BlendHalf(wasm_u16x8_extend_low_u8x16(source), wasm_u16x8_extend_low_u8x16(target), mod16);
-      const v128_t high =
-          BlendHalf(wasm_u16x8_extend_high_u8x16(source), wasm_u16x8_extend_high_u8x16(target), mod16);
+      v128_t low = wasm_u16x8_extend_low_u8x16(source);
+      v128_t high = wasm_u16x8_extend_high_u8x16(source);
+      if (!plain) {
+        low = Div255(wasm_i16x8_mul(low, mod16));
+        high = Div255(wasm_i16x8_mul(high, mod16));
+      }
+      low = BlendHalf(low, wasm_u16x8_extend_low_u8x16(target));
+      high = BlendHalf(high, wasm_u16x8_extend_high_u8x16(target));
       wasm_v128_store(to, wasm_u8x16_narrow_i16x8(low, high));
     }
     for (; x < width; ++x, to += 4, from += 4) {
@@ -90,5 +93,19 @@ __attribute__((export_name("fill"))) void Fill(uint8_t* under, int underPitch, i
       for (int c = 0; c < 3; ++c)
         to[c] = (uint8_t)Div255Scalar(((color >> (8 * c)) & 0xFF) * alpha + (uint32_t)to[c] * (255 - alpha));
     }
+  }
+}
+
+// Sets the fourth byte of `height` rows of `width` pixels to 255: the canvas reads it as alpha, and the
+// window's pixels leave it unset.
+__attribute__((export_name("opaque"))) void Opaque(uint8_t* pixels, int pitch, int width, int height) {
+  const v128_t alpha = wasm_i32x4_splat((int32_t)0xFF000000u);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* to = pixels + (intptr_t)y * pitch;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, to += 16)
+      wasm_v128_store(to, wasm_v128_or(wasm_v128_load(to), alpha));
+    for (; x < width; ++x, to += 4)
+      to[3] = 255;
   }
 }
