@@ -120,6 +120,8 @@ void TextureStore::MakeRoom(std::size_t bytes) {
 }
 
 bool TextureStore::Expired(const Slot& slot) const {
+  if (slot.entry.lasting)
+    return false;
   const auto* picture = std::get_if<PictureKey>(&slot.key);
   if (picture == nullptr || picture->kind == PictureKey::Kind::kResized)
     return slot.usedAt + kTextsAndResizedSeconds <= mNow;

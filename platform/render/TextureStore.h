@@ -51,8 +51,9 @@ struct TextKey {
 
 // Everything a renderer keeps to draw from, in one byte budget: rendered texts, sprites' textures at
 // their own size, resized copies and parts, and sprites' decoded pixels. What goes unused for its
-// kind's time is let go, then, beyond the budget, the least recently used; what the current frame uses
-// always stays (the budget gives way instead), since the frame is drawn after it is listed.
+// kind's time is let go, unless it is lasting, then, beyond the budget, the least recently used; what
+// the current frame uses always stays (the budget gives way instead), since the frame is drawn after it
+// is listed.
 class TextureStore {
  public:
   struct Entry {
@@ -64,12 +65,16 @@ class TextureStore {
     bool opaque = false;
     // Kept pixels only.
     std::vector<std::uint8_t> pixels;
+    // Kept until a new scene or the budget wants the room, however long unused: made again after it
+    // went, it is wanted again and again (a combo's banner, the link line's pieces), and making it costs
+    // a slow phone's frame.
+    bool lasting = false;
   };
   // Seconds unused after which a kind goes; a part goes as soon as a frame does not draw it, since one
   // that slides is cut anew every frame. Texts and resized copies outlast an animation's loop (the hint
   // ring's frames come round every 1.6 s), or every frame of the loop would be made again each time
   // round; a sprite's pixels and own texture serve only to make resized copies and to stand in while a
-  // picture changes size, and are made again cheaply.
+  // picture changes size, and most are not wanted again soon (those that are become lasting).
   static constexpr double kTextsAndResizedSeconds = 3;
   static constexpr double kOwnSeconds = 0.5;
 

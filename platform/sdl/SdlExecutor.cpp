@@ -241,15 +241,16 @@ std::optional<Pictures::Texture> SdlExecutor::Resized(const Sprite& sprite, int 
     return std::nullopt;
   ++mMade.resizes;
   mMade.firstShowings += std::exchange(info.shown, true) ? 0 : 1;
+  bool again = false;
   if (whole) {
     const std::array<int, 2> size{width, height};
-    const bool again = std::find(info.sizesMade.begin(), info.sizesMade.end(), size) != info.sizesMade.end();
+    again = std::find(info.sizesMade.begin(), info.sizesMade.end(), size) != info.sizesMade.end();
     mMade.resizesAgain += again ? 1 : 0;
     if (!again)
       info.sizesMade.push_back(size);
   }
   const TextureStore::Entry& entry =
-      mStore.Insert(key, {texture, part.width, part.height, info.look.opaque, {}});
+      mStore.Insert(key, {texture, part.width, part.height, info.look.opaque, {}, again});
   return Texture{entry.texture, entry.width, entry.height, entry.opaque};
 }
 
@@ -297,11 +298,11 @@ const std::uint8_t* SdlExecutor::Pixels(const Sprite& sprite) {
   std::vector<std::uint8_t> pixels = sprite.reload();
   SpriteInfo& info = mSprites[sprite.id.Value()];
   ++mMade.decodes;
-  mMade.decodesAgain += info.decoded ? 1 : 0;
-  info.decoded = true;
+  const bool again = std::exchange(info.decoded, true);
+  mMade.decodesAgain += again ? 1 : 0;
   if (pixels.size() < needed)
     return nullptr;
-  return mStore.Insert(key, {{}, sprite.width, sprite.height, false, std::move(pixels)}).pixels.data();
+  return mStore.Insert(key, {{}, sprite.width, sprite.height, false, std::move(pixels), again}).pixels.data();
 }
 
 TextureHandle SdlExecutor::Upload(int width, int height, const std::uint8_t* rgba, bool opaque) {

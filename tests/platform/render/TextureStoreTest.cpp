@@ -93,6 +93,25 @@ TEST(TextureStore, LetsGoOfWhatGoesUnusedForItsKindsTimeAtAnyFrameRate) {
   }
 }
 
+// What is lasting stays unused for any time, but goes at a new scene and when the budget wants its room.
+TEST(TextureStore, KeepsWhatIsLastingUntilANewSceneOrTheBudgetWantsTheRoom) {
+  Recorded r;
+  r.store.NewFrame(0);
+  r.store.Insert(Key(1), {TextureHandle{1}, 10, 10, false, {}, true});
+  r.store.Insert(Key(2, PictureKey::Kind::kPixels),
+                 {{}, 10, 10, false, std::vector<std::uint8_t>(400), true});
+  r.store.NewFrame(60);
+  r.store.LetGoOfUnused();
+  EXPECT_EQ(r.store.Size(), 2u) << "a minute unused";
+  r.store.Insert(Key(3), Texture(3));
+  r.store.Insert(Key(4), Texture(4));
+  EXPECT_EQ(r.released, std::vector<std::uint64_t>{1}) << "the least recently used, for the budget";
+  r.store.NewFrame(61);
+  r.store.Find(Key(4));
+  r.store.LetGoOfAllUnused();
+  EXPECT_EQ(r.store.Size(), 1u) << "a new scene";
+}
+
 // A text is found by a view of its fields, without a copy of the text; every field tells texts apart.
 TEST(TextureStore, FindsATextByEveryOneOfItsFields) {
   Recorded r;

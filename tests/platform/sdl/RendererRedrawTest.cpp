@@ -284,8 +284,8 @@ TEST_F(RendererRedraw, ALetterboxedScreenShiftsTheRowsOfItsBox) {
 }
 
 // A sprite that can read its pixels again gives them up once its copies are made and it has not needed
-// them for half a second; a new size reads them again, and the screen shows what a sprite that kept them
-// would show.
+// them for half a second; a new size reads them again, and keeps them from then on, and the screen shows
+// what a sprite that kept them would show.
 TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   const std::shared_ptr<Sprite> kept = Checker(64);
   const auto reloaded = std::make_shared<Sprite>();
@@ -322,6 +322,15 @@ TEST_F(RendererRedraw, LetsGoOfPixelsItCanReadAgain) {
   Draw();
   Draw();
   EXPECT_EQ(reads, 2);
+  for (int frame = 0; frame < 31; ++frame)
+    Draw();
+  image->mSize = {52, 52};
+  Draw();
+  Draw();
+  EXPECT_EQ(reads, 2) << "pixels read again are kept: they are wanted again and again";
+  image->mSize = {48, 48};
+  Draw();
+  Draw();
   const PixelImage picture = target.ReadPixels();
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 48; ++x) {
