@@ -15,6 +15,16 @@ function instantiated() {
   return { kernel, heap: new Uint8Array(memory.buffer) };
 }
 
+// `got` with the fourth byte of its pixels taken from `under`'s: the window is opaque, so the module does
+// not keep it.
+function withFourthBytesOf(under, got, width, height, pitch) {
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x)
+      got[y * pitch + x * 4 + 3] = under[y * pitch + x * 4 + 3];
+  }
+  return got;
+}
+
 // x / 255, rounded.
 const div255 = (x) => Math.round(x / 255);
 
@@ -60,11 +70,7 @@ test('the SIMD blend draws every pixel of its rows as the blend worked out by ha
     heap.set(under, at.under);
     heap.set(over, at.over);
     kernel.exports.blend(at.under, underPitch, at.over, overPitch, width, height, modulate);
-    const got = heap.slice(at.under, at.under + under.length);
-    for (let y = 0; y < height; ++y) {
-      for (let x = 0; x < width; ++x)
-        got[y * underPitch + x * 4 + 3] = under[y * underPitch + x * 4 + 3];
-    }
+    const got = withFourthBytesOf(under, heap.slice(at.under, at.under + under.length), width, height, underPitch);
     assert.deepEqual(got, blended(under, over, width, height, underPitch, overPitch, modulate),
                      width + ' x ' + height + ', modulated by ' + modulate.toString(16));
     assert.deepEqual(heap.slice(at.over, at.over + over.length), over, 'the picture is left as it was');
@@ -94,11 +100,7 @@ test('the SIMD fill blends its colour into every pixel of its rows as worked out
           want[to + c] = div255(((color >>> (8 * c)) & 255) * alpha + under[to + c] * (255 - alpha));
       }
     }
-    const got = heap.slice(at, at + under.length);
-    for (let y = 0; y < height; ++y) {
-      for (let x = 0; x < width; ++x)
-        got[y * pitch + x * 4 + 3] = under[y * pitch + x * 4 + 3];
-    }
+    const got = withFourthBytesOf(under, heap.slice(at, at + under.length), width, height, pitch);
     assert.deepEqual(got, want, width + ' x ' + height + ', colour ' + color.toString(16));
   }
 });
